@@ -151,7 +151,7 @@ Extended PackExact(const Unpacked& u, FpFlags& flags) {
 // Unsupported encodings and NaN operands of a two-operand operation. Returns the
 // result when they decide it: DefaultNaN with IE for an unsupported encoding;
 // otherwise the NaN operand quieted (IE when any operand is signalling), of two
-// NaNs the one with the larger significand (the first on a tie).
+// NaNs the one with the larger significand (the positive one on a tie).
 std::optional<Extended> ScreenOperands(Extended a, Extended b, FpFlags& flags) {
   const Extended::Kind ka = a.Classify();
   const Extended::Kind kb = b.Classify();
@@ -168,7 +168,10 @@ std::optional<Extended> ScreenOperands(Extended a, Extended b, FpFlags& flags) {
     flags |= kFlagInvalid;
   }
   if (aNaN && bNaN) {
-    return Quiet(b.Significand() > a.Significand() ? b : a);
+    if (a.Significand() != b.Significand()) {
+      return Quiet(b.Significand() > a.Significand() ? b : a);
+    }
+    return Quiet(b.Sign() ? a : b);  // equal significands: the positive one
   }
   return Quiet(aNaN ? a : b);
 }
@@ -240,14 +243,15 @@ FpResult<Extended> AddSigned(Extended a, Extended b, bool negateB) {
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
-  flags |= DenormalFlag(a);
-  flags |= DenormalFlag(b);
   const bool signA = a.Sign();
   const bool signB = b.Sign() != negateB;
+  if (a.IsInfinity() && b.IsInfinity() && signA != signB) {
+    return Invalid(flags);
+  }
+  // A denormal operand is reported only once the operation is known to be valid.
+  flags |= DenormalFlag(a);
+  flags |= DenormalFlag(b);
   if (a.IsInfinity()) {
-    if (b.IsInfinity() && signA != signB) {
-      return Invalid(flags);
-    }
     return {Extended::Infinity(signA), flags};
   }
   if (b.IsInfinity()) {
@@ -368,13 +372,13 @@ FpResult<Extended> Mul(Extended a, Extended b) {
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
+  const bool sign = a.Sign() != b.Sign();
+  if ((a.IsInfinity() && b.IsZero()) || (a.IsZero() && b.IsInfinity())) {
+    return Invalid(flags);
+  }
   flags |= DenormalFlag(a);
   flags |= DenormalFlag(b);
-  const bool sign = a.Sign() != b.Sign();
   if (a.IsInfinity() || b.IsInfinity()) {
-    if (a.IsZero() || b.IsZero()) {
-      return Invalid(flags);
-    }
     return {Extended::Infinity(sign), flags};
   }
   if (a.IsZero() || b.IsZero()) {
@@ -401,23 +405,20 @@ FpResult<Extended> Div(Extended a, Extended b) {
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
+  const bool sign = a.Sign() != b.Sign();
+  if ((a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
+    return Invalid(flags);
+  }
+  if (b.IsZero() && !a.IsInfinity()) {  // a zero divide outranks a denormal operand
+    return {Extended::Infinity(sign), static_cast<FpFlags>(flags | kFlagZeroDivide)};
+  }
   flags |= DenormalFlag(a);
   flags |= DenormalFlag(b);
-  const bool sign = a.Sign() != b.Sign();
   if (a.IsInfinity()) {
-    if (b.IsInfinity()) {
-      return Invalid(flags);
-    }
     return {Extended::Infinity(sign), flags};
   }
   if (b.IsInfinity()) {
     return {Extended::Zero(sign), flags};
-  }
-  if (b.IsZero()) {
-    if (a.IsZero()) {
-      return Invalid(flags);
-    }
-    return {Extended::Infinity(sign), static_cast<FpFlags>(flags | kFlagZeroDivide)};
   }
   if (a.IsZero()) {
     return {Extended::Zero(sign), flags};
@@ -464,12 +465,12 @@ FpResult<Extended> Sqrt(Extended a) {
   if (auto special = ScreenOperand(a, flags)) {
     return {*special, flags};
   }
+  if (a.Sign() && !a.IsZero()) {
+    return Invalid(flags);
+  }
   flags |= DenormalFlag(a);
   if (a.IsZero()) {
     return {a, flags};
-  }
-  if (a.Sign()) {
-    return Invalid(flags);
   }
   if (a.IsInfinity()) {
     return {a, flags};
@@ -547,7 +548,7 @@ Extended Negate(Extended a) {
 // FST m64: rounds to a double (53 bits, double's exponent range). A NaN keeps
 // sign and the top of its payload (a signalling one raises IE and is
 // quieted); an unsupported encoding gives the double indefinite with IE.
-// DE for a denormal operand; PE/UE/OE from the rounding.
+// No DE (the source is already extended); PE/UE/OE from the rounding.
 FpResult<double> ToDouble(Extended a) {
   constexpr std::uint64_t kSignBit = 0x8000000000000000ULL;
   constexpr std::uint64_t kDoubleInfinity = 0x7FF0000000000000ULL;
@@ -572,7 +573,7 @@ FpResult<double> ToDouble(Extended a) {
     case Extended::Kind::Normal:
       break;
   }
-  flags |= DenormalFlag(a);
+  // FST raises no denormal-operand flag for an extended denormal.
   const Unpacked ua = Unpack(a);
   const Rounded r = RoundPack(kDoubleFormat, ua.sign, ua.exp, {ua.sig, 0}, flags);
   if (r.infinite) {
