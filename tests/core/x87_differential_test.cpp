@@ -35,6 +35,8 @@
 namespace ohm {
 namespace {
 
+#if OHM_HOST_X87
+
 constexpr FpFlags kComparedFlags = kAllFlags;
 constexpr std::uint16_t kReferenceControl = 0x137F;
 
@@ -50,15 +52,13 @@ std::string FlagText(FpFlags flags) {
   static constexpr const char* kNames[] = {"IE", "DE", "ZE", "OE", "UE", "PE"};
   std::string text;
   for (int i = 0; i < 6; ++i) {
-    if ((flags >> i) & 1U) {
+    if (((flags >> i) & 1) != 0) {
       text += text.empty() ? "" : "|";
       text += kNames[i];
     }
   }
   return text.empty() ? "-" : text;
 }
-
-#if OHM_HOST_X87
 
 // The 80-bit memory image of an extended value (little-endian, as the x87 stores it).
 struct alignas(16) Image80 {
