@@ -1,6 +1,7 @@
 // The application object, its boxes and the run of the program. Boxes go
 // through a recording presenter, except in the tests that show the real one.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -171,6 +172,12 @@ class TApplicationTest : public QObject {
       QTest::mouseClick(handle, Qt::LeftButton, {}, centre);
       QTest::keyClick(handle, Qt::Key_Space);
       QCOMPARE(window.clicks, 0);
+      // Ctrl+C copies caption and text, as the boxes of Windows do.
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      const QString copied = QGuiApplication::clipboard()->text();
+      QVERIFY2(copied.contains(QStringLiteral("\nOhmcalc\n")), qPrintable(copied));
+      QVERIFY2(copied.contains(QStringLiteral("\n'abc' is not a valid floating point value.\n")),
+               qPrintable(copied));
       box->button(QMessageBox::Ok)->click();
     });
     app.ShowError(EConvertError("'abc' is not a valid floating point value"));
