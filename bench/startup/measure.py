@@ -1,0 +1,135 @@
+#!/usr/bin/python3
+"""Start-up time, resident memory and idle CPU of a GUI program under Xvfb.
+
+For each program, in alternation, `--runs` times: start it, wait for the X
+server to report its first top-level window mapped (MapNotify on the root),
+note the time since exec, then the resident set size (VmRSS) once the window
+has settled, then end the program. With --idle, also the CPU time the program
+uses over that many seconds while open and untouched.
+
+Usage: measure.py [--runs N] [--idle SECONDS] NAME=COMMAND [NAME=COMMAND ...]
+Needs python3-xlib and Xvfb. Prints medians and the ratio of each program to
+the first one.
+"""
+import argparse
+import os
+import shlex
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+from Xlib import X, display
+
+
+def start_xvfb():
+    read_fd, write_fd = os.pipe()
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-dpi", "96",
+         "-nolisten", "tcp"],
+        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_fd, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_fd)
+    return proc, ":" + number.decode().strip()
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def cpu_ms(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime + stime
+    return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
+
+
+def one_run(command, disp_name, idle_seconds):
+    conn = display.Display(disp_name)
+    root = conn.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    conn.sync()
+    env = dict(os.environ, DISPLAY=disp_name)
+    env.pop("QT_QPA_PLATFORM", None)
+    start = time.perf_counter()
+    proc = subprocess.Popen(shlex.split(command), env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped = None
+    deadline = start + 30
+    while mapped is None and time.perf_counter() < deadline:
+        if conn.pending_events() == 0:
+            time.sleep(0.0005)
+            continue
+        event = conn.next_event()
+        if event.type == X.MapNotify and not event.override:
+            mapped = time.perf_counter() - start
+    if mapped is None:
+        proc.kill()
+        raise RuntimeError(f"no window mapped: {command}")
+    time.sleep(1.0)  # let the first paint and lazy loading finish
+    rss = rss_kib(proc.pid)
+    idle = None
+    if idle_seconds:
+        before = cpu_ms(proc.pid)
+        time.sleep(idle_seconds)
+        idle = cpu_ms(proc.pid) - before
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    conn.close()
+    return mapped * 1000.0, rss, idle
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--idle", type=float, default=0.0)
+    parser.add_argument("programs", nargs="+", metavar="NAME=COMMAND")
+    args = parser.parse_args()
+    programs = [p.split("=", 1) for p in args.programs]
+
+    xvfb, disp_name = start_xvfb()
+    results = {name: {"ms": [], "rss": [], "idle": []} for name, _ in programs}
+    try:
+        for _ in range(args.runs):
+            for name, command in programs:
+                ms, rss, idle = one_run(command, disp_name, args.idle)
+                results[name]["ms"].append(ms)
+                results[name]["rss"].append(rss)
+                if idle is not None:
+                    results[name]["idle"].append(idle)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    base = programs[0][0]
+    base_ms = statistics.median(results[base]["ms"])
+    base_rss = statistics.median(results[base]["rss"])
+    print(f"{'program':<12} {'start-up ms':>12} {'ratio':>6} {'RSS KiB':>9} {'ratio':>6}"
+          + (f" {'idle CPU ms':>12}" if args.idle else ""))
+    for name, _ in programs:
+        ms = statistics.median(results[name]["ms"])
+        rss = statistics.median(results[name]["rss"])
+        line = f"{name:<12} {ms:12.1f} {ms / base_ms:6.2f} {rss:9.0f} {rss / base_rss:6.2f}"
+        if args.idle:
+            line += f" {statistics.median(results[name]['idle']):12.1f}"
+        print(line)
+    print(f"(medians of {args.runs} runs each, alternating)")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
