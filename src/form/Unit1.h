@@ -1,0 +1,72 @@
+// Unit1: the main window `TForm1`, toolkit-free.
+//
+// A toolkit shell (Qt, Win32) builds the window and its nine controls from
+// `StoredLayout()` (form_layout.h), places them with `PlaceControls`
+// (density_scaling.h), drives focus and keys from focus_rules.h, and owns one
+// `TForm1`. `TForm1` holds the three click handlers; it reads and writes the
+// field texts through `FormFields`, which the shell implements over its own
+// field widgets. Errors of a calculation leave the handler as exceptions
+// (ohm::Exception and descendants); the shell catches them at its handler
+// boundary and reports them.
+//
+//   button click -> shell -> TForm1::ButtonNClick -> CalcX(two field texts)
+//                                                  -> FormFields::SetText(target)
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "form/density_scaling.h"
+#include "form/focus_rules.h"
+#include "form/form_layout.h"
+
+namespace ohm {
+
+// The window's three fields as the click handlers see them. Texts are the
+// fields' contents as UTF-8, unchanged (no trimming).
+class FormFields {
+ public:
+  virtual ~FormFields() = default;
+  // `field` is Edit1, Edit2 or Edit3.
+  [[nodiscard]] virtual std::string Text(ControlId field) const = 0;
+  // Replaces the field's contents at once.
+  virtual void SetText(ControlId field, const std::string& text) = 0;
+};
+
+// The three calculations the handlers run; `RealCalculations()` binds the
+// core's `CalcVoltage`, `CalcPower` and `CalcResistance`.
+struct Calculations {
+  using Calculation = std::function<std::string(std::string_view, std::string_view)>;
+  Calculation voltage;     // (resistance text, power text)
+  Calculation power;       // (voltage text, resistance text)
+  Calculation resistance;  // (voltage text, power text)
+};
+Calculations RealCalculations();
+
+class TForm1 {
+ public:
+  explicit TForm1(FormFields& fields, Calculations calculations = RealCalculations());
+
+  // Edit2 := CalcVoltage(Edit1, Edit3).
+  void Button1Click();
+  // Edit3 := CalcPower(Edit2, Edit1).
+  void Button2Click();
+  // Edit1 := CalcResistance(Edit2, Edit3).
+  void Button3Click();
+  // Runs the handler a control's OnClick names; nothing for ClickHandler::None.
+  void Click(ClickHandler handler);
+
+  [[nodiscard]] static const WindowLayout& Layout() { return StoredLayout(); }
+
+ private:
+  // Reads both inputs, runs the calculation and only then writes the target,
+  // unless it already holds that text (so its caret and selection stay).
+  void Run(const Calculations::Calculation& calculation, ControlId first, ControlId second,
+           ControlId target);
+
+  FormFields& fields_;
+  Calculations calculations_;
+};
+
+}  // namespace ohm

@@ -1,0 +1,12 @@
+// ohmcalc: the calculator's entry point. Everything but the choice of the main
+// window lives in RunApplication.
+#include <memory>
+
+#include "shell/qt/app/run_application.h"
+#include "shell/qt/form/form_window.h"
+
+int main(int argc, char* argv[]) {
+  return ohm::qt::RunApplication(argc, argv, [](ohm::qt::ErrorSink onError) {
+    return std::make_unique<ohm::qt::FormWindow>(std::move(onError));
+  });
+}

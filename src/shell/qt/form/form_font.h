@@ -1,0 +1,22 @@
+// The window font. "MS Sans Serif" is not installed on Linux desktops; its
+// stand-in is DejaVu Sans Condensed (Debian: fonts-dejavu-extra), whose "0"
+// measures 13 pixels high at a character height of 11 pixels, as the design
+// font's does, and whose captions are within a few pixels of the stored label
+// widths. Whatever font the system actually delivers, its measured height
+// decides the layout's scaling.
+#pragma once
+
+#include <QFont>
+
+namespace ohm::qt {
+
+inline constexpr const char* kStandInFontFamily = "DejaVu Sans Condensed";
+
+// The stand-in font at a stored font height: negative is the character height
+// without internal leading (Qt's pixel size), positive the cell height.
+QFont FormFont(int fontHeight);
+
+// H: the height of the text "0" in the font, its character cell height.
+int MeasuredTextHeight(const QFont& font);
+
+}  // namespace ohm::qt

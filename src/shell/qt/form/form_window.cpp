@@ -1,0 +1,308 @@
+#include "shell/qt/form/form_window.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QString>
+#include <QWindow>
+#include <QtDebug>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "shell/qt/form/form_font.h"
+#include "shell/qt/form/high_dpi.h"
+#include "shell/qt/form/key_translation.h"
+
+namespace ohm::qt {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// The message of any error object, for the fallback box.
+QString MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+// TForm1's view of the three fields: their texts as UTF-8.
+class FormWindow::Fields : public FormFields {
+ public:
+  explicit Fields(FormWindow& window) : window_(window) {}
+  [[nodiscard]] std::string Text(ControlId field) const override {
+    return Edit(field).text().toStdString();
+  }
+  void SetText(ControlId field, const std::string& text) override {
+    Edit(field).setText(QString::fromStdString(text));
+  }
+
+ private:
+  [[nodiscard]] QLineEdit& Edit(ControlId field) const {
+    return *static_cast<QLineEdit*>(window_.Control(field));
+  }
+  FormWindow& window_;
+};
+
+FormWindow::FormWindow(ErrorSink onError, QWidget* parent)
+    : FormWindow(
+          std::move(onError),
+          // A top-level window starts on the primary screen.
+          ScreenDensity(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()),
+          parent) {}
+
+FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
+    : QWidget(parent),
+      onError_(std::move(onError)),
+      density_(density),
+      scrollArea_(this),
+      content_(),
+      label1_(&content_),
+      label2_(&content_),
+      label3_(&content_),
+      edit1_(&content_),
+      edit2_(&content_),
+      edit3_(&content_),
+      button1_(&content_),
+      button2_(&content_),
+      button3_(&content_),
+      controls_{&label1_, &label2_,  &label3_,  &edit1_,  &edit2_,
+                &edit3_,  &button1_, &button2_, &button3_},
+      fields_(std::make_unique<Fields>(*this)),
+      form_(*fields_) {
+  const WindowLayout& layout = StoredLayout();
+  setWindowTitle(FromUtf8(layout.caption));
+  setBackgroundRole(QPalette::Window);
+  setFocusPolicy(Qt::NoFocus);
+  // The outer size until the window manager tells its frame (FitOuterSize).
+  move(layout.left, layout.top);
+  resize(layout.width, layout.height);
+
+  setFont(FormFont(FontHeightForDensity(layout, density_)));
+  BuildControls();
+  BindClicks();
+
+  // The first activation focuses the first tab stop (with its text selected
+  // when the focus arrives, see HandleFocusIn).
+  Control(FirstFocus())->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+FormWindow::~FormWindow() {
+  // The scroll area must not delete the content widget, a member of ours.
+  scrollArea_.takeWidget();
+}
+
+void FormWindow::BuildControls() {
+  const WindowLayout& layout = StoredLayout();
+  const QFontMetrics metrics(font());
+  textHeight_ = MeasuredTextHeight(font());
+  // A label's extent: the caption's advance by the font's cell height.
+  const FontMeasure measure{
+      textHeight_, [&metrics](std::string_view caption) {
+        return Size{metrics.horizontalAdvance(FromUtf8(caption)), metrics.height()};
+      }};
+  const auto placed = PlaceControls(layout, measure);
+
+  for (const ControlLayout& c : layout.controls) {
+    QWidget* widget = Control(c.id);
+    widget->setObjectName(FromUtf8(c.name));
+    widget->setFont(font());
+    widget->setGeometry(ToQRect(placed[IndexOf(c.id)]));
+    const QString text = FromUtf8(c.text);
+    switch (c.controlClass) {
+      case ControlClass::TLabel: {
+        auto* label = static_cast<QLabel*>(widget);
+        label->setText(text);
+        label->setTextFormat(Qt::PlainText);
+        label->setAutoFillBackground(true);  // opaque, in the window colour
+        label->setFocusPolicy(Qt::NoFocus);
+        break;
+      }
+      case ControlClass::TEdit: {
+        auto* edit = static_cast<QLineEdit*>(widget);
+        edit->setText(text);
+        edit->setFocusPolicy(Qt::StrongFocus);
+        edit->installEventFilter(this);
+        break;
+      }
+      case ControlClass::TButton: {
+        auto* button = static_cast<QPushButton*>(widget);
+        button->setText(text);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+        break;
+      }
+    }
+  }
+
+  // Each field carries its label's caption (its row's label) for assistive
+  // technology.
+  const std::pair<QLabel*, QLineEdit*> rows[] = {
+      {&label1_, &edit1_}, {&label2_, &edit2_}, {&label3_, &edit3_}};
+  for (const auto& [label, edit] : rows) {
+    label->setBuddy(edit);
+    edit->setAccessibleName(label->text());
+  }
+  // Fields and buttons stack above the labels (created first), as child
+  // windows lie above the drawn labels.
+
+  const Size range = ScrollRange(placed);
+  content_.setFixedSize(range.width, range.height);
+  content_.setAutoFillBackground(true);
+  content_.setBackgroundRole(QPalette::Window);
+  scrollArea_.setFrameShape(QFrame::NoFrame);
+  scrollArea_.setFocusPolicy(Qt::NoFocus);
+  scrollArea_.setBackgroundRole(QPalette::Window);
+  scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
+  scrollArea_.setWidgetResizable(false);
+  scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scrollArea_.setWidget(&content_);
+  scrollArea_.setGeometry(rect());
+}
+
+void FormWindow::BindClicks() {
+  for (const ControlLayout& c : StoredLayout().controls) {
+    if (c.onClick == ClickHandler::None) continue;
+    auto* button = static_cast<QPushButton*>(Control(c.id));
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = c.onClick] { RunClickHandler(handler); });
+  }
+}
+
+std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
+  for (const ControlId id : kTabRing) {
+    if (controls_[IndexOf(id)] == object) return id;
+  }
+  return std::nullopt;
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  const std::optional<ControlId> id = FocusableId(watched);
+  if (id) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return HandleKeyPress(*id, *static_cast<QKeyEvent*>(event));
+      case QEvent::FocusIn:
+        HandleFocusIn(*id, static_cast<QFocusEvent*>(event)->reason());
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
+  const TranslatedKey key = TranslateKey(keyEvent);
+  const KeyAction action = KeyActionFor(focused, key.key, key.modifiers);
+  switch (action.kind) {
+    case KeyAction::Kind::LetControlHandle:
+      return false;
+    case KeyAction::Kind::Nothing:
+      return true;
+    case KeyAction::Kind::MoveFocus: {
+      const bool forward = action.target == NextInTabOrder(focused) &&
+                           !(key.key == Key::Tab && key.modifiers.shift) && key.key != Key::Left &&
+                           key.key != Key::Up;
+      MoveFocusByKeyboard(focused, action.target, forward);
+      return true;
+    }
+    case KeyAction::Kind::ClickOnPress:
+      static_cast<QPushButton*>(Control(action.target))->click();
+      return true;
+    case KeyAction::Kind::ClickOnRelease:
+      // QPushButton goes down on the press and clicks once on the release.
+      return false;
+  }
+  return true;
+}
+
+void FormWindow::MoveFocusByKeyboard(ControlId /*from*/, ControlId to, bool forward) {
+  QWidget* target = Control(to);
+  target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  scrollArea_.ensureWidgetVisible(target, 0, 0);
+}
+
+void FormWindow::HandleFocusIn(ControlId focused, Qt::FocusReason reason) {
+  const FocusCause cause = FocusCauseOf(reason, focusedBefore_);
+  focusedBefore_ = true;
+  if (IsField(focused) && SelectsAllOnFocus(cause)) {
+    static_cast<QLineEdit*>(Control(focused))->selectAll();
+  }
+  // The focused button alone looks like (and is) the default button.
+  const std::optional<ControlId> active = DefaultButtonFor(focused);
+  for (const ControlId b : {ControlId::Button1, ControlId::Button2, ControlId::Button3}) {
+    static_cast<QPushButton*>(Control(b))->setDefault(active == b);
+  }
+}
+
+void FormWindow::RunClickHandler(ClickHandler handler) {
+  try {
+    form_.Click(handler);
+  } catch (...) {
+    ReportError(std::current_exception());
+  }
+}
+
+void FormWindow::ReportError(std::exception_ptr error) {
+  try {
+    if (onError_) {
+      onError_(std::move(error), this);
+      return;
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), MessageOf(std::move(error)), QMessageBox::Ok,
+                    this);
+    box.exec();
+  } catch (...) {
+    qWarning("ohmcalc: the error report itself failed");
+  }
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !outerSizeSettled_) {
+    FitOuterSize();
+    outerSizeSettled_ = true;
+  }
+  return QWidget::event(event);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!outerSizeSettled_) FitOuterSize();
+}
+
+void FormWindow::FitOuterSize() {
+  const QWindow* handle = windowHandle();
+  if (handle == nullptr || !isWindow() || isMaximized() || isMinimized() || isFullScreen()) {
+    return;
+  }
+  const QMargins frame = handle->frameMargins();
+  if (frame == appliedFrameMargins_) return;
+  appliedFrameMargins_ = frame;
+  const WindowLayout& layout = StoredLayout();
+  resize(layout.width - frame.left() - frame.right(), layout.height - frame.top() - frame.bottom());
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scrollArea_.setGeometry(rect());
+}
+
+}  // namespace ohm::qt

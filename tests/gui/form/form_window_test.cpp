@@ -1,0 +1,364 @@
+// The main window on the offscreen platform: layout and scaling, scroll bars,
+// first focus and AutoSelect, every row of the keyboard table, the default
+// button look, clicks with the real calculations and their errors.
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "shell/qt/form/form_window.h"
+
+using ohm::ControlId;
+using ohm::qt::FormWindow;
+
+namespace {
+
+// What reached the error sink.
+struct ReportedError {
+  std::string className;
+  std::string message;
+  QObject* sender;
+};
+
+class FormWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::vector<ReportedError> errors_;
+  std::unique_ptr<FormWindow> window_;
+
+  FormWindow& Open(int density = 96) {
+    errors_.clear();
+    window_ = std::make_unique<FormWindow>(
+        [this](std::exception_ptr error, QObject* sender) {
+          try {
+            std::rethrow_exception(error);
+          } catch (const ohm::Exception& e) {
+            errors_.push_back({e.ClassName(), e.Message(), sender});
+          } catch (...) {
+            errors_.push_back({"?", "", sender});
+          }
+        },
+        density);
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) qFatal("window not activated");
+    return *window_;
+  }
+
+  QWidget* ByName(const QString& name) { return window_->findChild<QWidget*>(name); }
+
+ private slots:
+  void cleanup() { window_.reset(); }
+
+  void startsWithCaptionZerosAndNamedFields() {
+    FormWindow& w = Open();
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("Рассчёт.Эм.Чего-то там"));
+    for (QLineEdit* e : {w.Edit1(), w.Edit2(), w.Edit3()}) QCOMPARE(e->text(), QString("0"));
+    QCOMPARE(w.Label1()->text(), QString::fromUtf8("Сопротивление"));
+    QCOMPARE(w.Button3()->text(), QString::fromUtf8("Рассчёт сопротивления"));
+    QCOMPARE(w.Edit1()->accessibleName(), QString::fromUtf8("Сопротивление"));
+    QCOMPARE(w.Edit2()->accessibleName(), QString::fromUtf8("Напряжение"));
+    QCOMPARE(w.Edit3()->accessibleName(), QString::fromUtf8("Мощность"));
+    QCOMPARE(w.Label2()->buddy(), w.Edit2());
+    QCOMPARE(ByName("Button2"), w.Button2());
+  }
+
+  void geometry_data() {
+    QTest::addColumn<int>("density");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<QRect>("edit1");
+    QTest::addColumn<QRect>("button3");
+    QTest::addColumn<QPoint>("label2");
+    QTest::addColumn<QSize>("range");
+    QTest::addColumn<bool>("horizontalBar");
+    // The stand-in font measures 13 at 11 pixels: nothing is scaled.
+    QTest::newRow("96 dpi") << 96 << 11 << 13 << QRect(104, 24, 121, 21) << QRect(240, 88, 125, 25)
+                            << QPoint(20, 60) << QSize(365, 113) << false;
+    // Font -14; "0" measures 16, so the controls grow by 16/13.
+    QTest::newRow("120 dpi") << 120 << 14 << 16 << QRect(128, 30, 149, 24)
+                             << QRect(295, 108, 154, 31) << QPoint(25, 74) << QSize(449, 139)
+                             << true;
+  }
+
+  void geometry() {
+    QFETCH(int, density);
+    QFETCH(int, pixelSize);
+    QFETCH(int, textHeight);
+    QFETCH(QRect, edit1);
+    QFETCH(QRect, button3);
+    QFETCH(QPoint, label2);
+    QFETCH(QSize, range);
+    QFETCH(bool, horizontalBar);
+    FormWindow& w = Open(density);
+    QCOMPARE(w.Density(), density);
+    QCOMPARE(w.font().pixelSize(), pixelSize);
+    QCOMPARE(w.Edit1()->font().pixelSize(), pixelSize);
+    QCOMPARE(w.TextHeight(), textHeight);
+    QCOMPARE(w.Edit1()->geometry(), edit1);
+    QCOMPARE(w.Button3()->geometry(), button3);
+    QCOMPARE(w.Label2()->pos(), label2);
+    QCOMPARE(w.Label2()->height(), textHeight);
+    QCOMPARE(w.Content()->size(), range);
+    // The window itself is never scaled; without a window manager the
+    // frame is empty and the client area is the whole outer size.
+    QCOMPARE(w.frameGeometry(), QRect(192, 107, 405, 163));
+    QTRY_COMPARE(w.ScrollArea()->horizontalScrollBar()->isVisible(), horizontalBar);
+    QVERIFY(!w.ScrollArea()->verticalScrollBar()->isVisible());
+  }
+
+  void scrollBarsFollowTheClientSize() {
+    FormWindow& w = Open();
+    QScrollBar* h = w.ScrollArea()->horizontalScrollBar();
+    QScrollBar* v = w.ScrollArea()->verticalScrollBar();
+    QVERIFY(!h->isVisible());
+    w.resize(364, 163);
+    QTRY_VERIFY(h->isVisible());
+    QCOMPARE(h->maximum(), 365 - w.ScrollArea()->viewport()->width());
+    w.resize(365, 163);
+    QTRY_VERIFY(!h->isVisible());
+    w.resize(405, 100);
+    QTRY_VERIFY(v->isVisible());
+    QVERIFY(!h->isVisible());
+    w.resize(405, 163);
+    QTRY_VERIFY(!v->isVisible());
+    w.showMaximized();
+    QTRY_VERIFY(w.isMaximized());
+    QTRY_VERIFY(w.width() > 405);
+    QCOMPARE(w.Button1()->mapTo(&w, QPoint(0, 0)), QPoint(240, 24));
+    QVERIFY(!h->isVisible() && !v->isVisible());
+  }
+
+  void firstFocusSelectsEdit1AndTypingReplacesIt() {
+    FormWindow& w = Open();
+    QCOMPARE(QApplication::focusWidget(), w.Edit1());
+    QCOMPARE(w.Edit1()->selectedText(), QString("0"));
+    QTest::keyClick(w.Edit1(), Qt::Key_5);
+    QCOMPARE(w.Edit1()->text(), QString("5"));
+  }
+
+  void laterActivationDoesNotSelectAgain() {
+    FormWindow& w = Open();
+    QTest::keyClick(w.Edit1(), Qt::Key_End);
+    QVERIFY(!w.Edit1()->hasSelectedText());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.Edit1());
+    QVERIFY(!w.Edit1()->hasSelectedText());
+  }
+
+  void mouseClickPlacesCaretTabSelectsAll() {
+    FormWindow& w = Open();
+    w.Edit2()->setText("12345");
+    QTest::mouseClick(w.Edit2(), Qt::LeftButton, {}, QPoint(w.Edit2()->width() - 4, 10));
+    QCOMPARE(QApplication::focusWidget(), w.Edit2());
+    QVERIFY(!w.Edit2()->hasSelectedText());
+    QCOMPARE(w.Edit2()->cursorPosition(), 5);
+    w.Edit1()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.Edit1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Edit2());
+    QCOMPARE(w.Edit2()->selectedText(), QString("12345"));
+    // Reached backwards by an arrow key from Button1: selected too.
+    w.Edit3()->setText("777");
+    w.Button1()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.Button1(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), w.Edit3());
+    QCOMPARE(w.Edit3()->selectedText(), QString("777"));
+  }
+
+  void keys_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("clicked");  // the button clicked, or empty
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    auto row = [](const char* name, const char* start, int key, int mods, const char* after,
+                  const char* clicked) {
+      QTest::newRow(name) << QString(start) << key << mods << QString(after) << QString(clicked);
+    };
+    row("Tab field", "Edit1", Qt::Key_Tab, none, "Edit2", "");
+    row("Tab to buttons", "Edit3", Qt::Key_Tab, none, "Button1", "");
+    row("Tab wraps", "Button3", Qt::Key_Tab, none, "Edit1", "");
+    row("Shift+Tab wraps", "Edit1", Qt::Key_Backtab, shift, "Button3", "");
+    row("Shift+Tab button", "Button1", Qt::Key_Backtab, shift, "Edit3", "");
+    row("Ctrl+Tab field", "Edit2", Qt::Key_Tab, ctrl, "Edit2", "");
+    row("Ctrl+Tab button", "Button2", Qt::Key_Tab, ctrl, "Button2", "");
+    row("Alt+Tab", "Edit1", Qt::Key_Tab, alt, "Edit1", "");
+    row("Left in field", "Edit2", Qt::Key_Left, none, "Edit2", "");
+    row("Down in field", "Edit1", Qt::Key_Down, none, "Edit1", "");
+    row("Right Button1", "Button1", Qt::Key_Right, none, "Button2", "");
+    row("Down Button1", "Button1", Qt::Key_Down, none, "Button2", "");
+    row("Up Button1", "Button1", Qt::Key_Up, none, "Edit3", "");
+    row("Left Button1", "Button1", Qt::Key_Left, none, "Edit3", "");
+    row("Right Button3 wraps", "Button3", Qt::Key_Right, none, "Edit1", "");
+    row("Down Button3 wraps", "Button3", Qt::Key_Down, none, "Edit1", "");
+    row("Ctrl+Down Button2", "Button2", Qt::Key_Down, ctrl, "Button3", "");
+    row("Alt+Down Button2", "Button2", Qt::Key_Down, alt, "Button2", "");
+    row("Enter field", "Edit1", Qt::Key_Return, none, "Edit1", "");
+    row("Enter Button2", "Button2", Qt::Key_Return, none, "Button2", "Button2");
+    row("Keypad Enter Button1", "Button1", Qt::Key_Enter, Qt::KeypadModifier, "Button1", "Button1");
+    row("Shift+Enter", "Button2", Qt::Key_Return, shift, "Button2", "");
+    row("Ctrl+Enter", "Button2", Qt::Key_Return, ctrl, "Button2", "");
+    row("Alt+Enter", "Button3", Qt::Key_Return, alt, "Button3", "");
+    row("Space Button3", "Button3", Qt::Key_Space, none, "Button3", "Button3");
+    row("Escape field", "Edit2", Qt::Key_Escape, none, "Edit2", "");
+    row("Escape button", "Button1", Qt::Key_Escape, none, "Button1", "");
+    row("Alt+letter", "Button1", Qt::Key_R, alt, "Button1", "");
+  }
+
+  void keys() {
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, clicked);
+    FormWindow& w = Open();
+    QSignalSpy spy1(w.Button1(), &QPushButton::clicked);
+    QSignalSpy spy2(w.Button2(), &QPushButton::clicked);
+    QSignalSpy spy3(w.Button3(), &QPushButton::clicked);
+    QWidget* from = ByName(start);
+    from->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(QApplication::focusWidget(), from);
+    QTest::keyClick(from, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    QCOMPARE(spy1.count(), clicked == "Button1" ? 1 : 0);
+    QCOMPARE(spy2.count(), clicked == "Button2" ? 1 : 0);
+    QCOMPARE(spy3.count(), clicked == "Button3" ? 1 : 0);
+  }
+
+  void caretKeysEditTheFieldOnly() {
+    FormWindow& w = Open();
+    w.Edit2()->setText("123");
+    w.Edit2()->setFocus(Qt::MouseFocusReason);
+    w.Edit2()->setCursorPosition(3);
+    QTest::keyClick(w.Edit2(), Qt::Key_Left);
+    QCOMPARE(w.Edit2()->cursorPosition(), 2);
+    QTest::keyClick(w.Edit2(), Qt::Key_Space);
+    QCOMPARE(w.Edit2()->text(), QString("12 3"));
+  }
+
+  void defaultButtonFollowsFocus() {
+    FormWindow& w = Open();
+    QPushButton* buttons[] = {w.Button1(), w.Button2(), w.Button3()};
+    for (QPushButton* b : buttons) QVERIFY(!b->isDefault());
+    QTest::keyClick(w.Edit1(), Qt::Key_Tab);
+    QTest::keyClick(w.Edit2(), Qt::Key_Tab);
+    QTest::keyClick(w.Edit3(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Button1());
+    QVERIFY(w.Button1()->isDefault() && !w.Button2()->isDefault() && !w.Button3()->isDefault());
+    QTest::keyClick(w.Button1(), Qt::Key_Down);
+    QVERIFY(!w.Button1()->isDefault() && w.Button2()->isDefault() && !w.Button3()->isDefault());
+    QTest::mouseClick(w.Edit3(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), w.Edit3());
+    for (QPushButton* b : buttons) QVERIFY(!b->isDefault());
+  }
+
+  void clicksWriteResults_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("before");  // Edit1, Edit2, Edit3
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("voltage") << "Button1" << QStringList{"10", "0", "40"}
+                             << QStringList{"10", "20", "40"};
+    QTest::newRow("power") << "Button2" << QStringList{"5", "10", "0"}
+                           << QStringList{"5", "10", "20"};
+    QTest::newRow("negative resistance power")
+        << "Button2" << QStringList{"-5", "10", "0"} << QStringList{"-5", "10", "-20"};
+    QTest::newRow("resistance") << "Button3" << QStringList{"0", "10", "20"}
+                                << QStringList{"5", "10", "20"};
+    QTest::newRow("root of 2") << "Button1" << QStringList{"2", "0", "1"}
+                               << QStringList{"2", "1.4142135623731", "1"};
+  }
+
+  void clicksWriteResults() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    FormWindow& w = Open();
+    QLineEdit* edits[] = {w.Edit1(), w.Edit2(), w.Edit3()};
+    for (int i = 0; i < 3; ++i) edits[i]->setText(before[i]);
+    auto* b = static_cast<QPushButton*>(ByName(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), b);
+    for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), after[i]);
+    QVERIFY(errors_.empty());
+    // Enter on the focused button repeats the calculation.
+    edits[0]->setText(before[0]);
+    edits[1]->setText(before[1]);
+    edits[2]->setText(before[2]);
+    QTest::keyClick(b, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), after[i]);
+  }
+
+  void failingCalculationChangesNothing_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("errorClass");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a number") << "Button1" << QStringList{"10", "7", "abc"} << "EConvertError"
+                                  << "'abc' is not a valid floating point value";
+    QTest::newRow("zero divide") << "Button2" << QStringList{"0", "5", "9"} << "EZeroDivide"
+                                 << "Floating point division by zero";
+    QTest::newRow("zero by zero") << "Button3" << QStringList{"3", "0", "0"} << "EInvalidOp"
+                                  << "Invalid floating point operation";
+    QTest::newRow("overflow") << "Button1" << QStringList{"1e200", "7", "1e200"} << "EOverflow"
+                              << "Floating point overflow";
+  }
+
+  void failingCalculationChangesNothing() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, errorClass);
+    QFETCH(QString, message);
+    FormWindow& w = Open();
+    QLineEdit* edits[] = {w.Edit1(), w.Edit2(), w.Edit3()};
+    for (int i = 0; i < 3; ++i) edits[i]->setText(fields[i]);
+    auto* b = static_cast<QPushButton*>(ByName(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(errors_.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(errors_[0].className), errorClass);
+    QCOMPARE(QString::fromStdString(errors_[0].message), message);
+    QCOMPARE(errors_[0].sender, static_cast<QObject*>(&w));
+    for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), fields[i]);
+    QCOMPARE(QApplication::focusWidget(), b);
+    // The next valid calculation works as usual.
+    edits[0]->setText("10");
+    edits[1]->setText("10");
+    edits[2]->setText("40");
+    w.Button1()->click();
+    QCOMPARE(w.Edit2()->text(), QString("20"));
+  }
+
+  void sameTextKeepsTheSelection() {
+    FormWindow& w = Open();
+    w.Edit1()->setText("10");
+    w.Edit3()->setText("40");
+    w.Edit2()->setText("20");
+    w.Edit2()->setFocus(Qt::MouseFocusReason);
+    w.Edit2()->setSelection(0, 1);
+    w.Button1()->click();  // no focus change: the field keeps the focus
+    QCOMPARE(w.Edit2()->text(), QString("20"));
+    QCOMPARE(w.Edit2()->selectedText(), QString("2"));
+    // A different result replaces the text (and with it the selection).
+    w.Edit3()->setText("90");
+    w.Button1()->click();
+    QCOMPARE(w.Edit2()->text(), QString("30"));
+    QVERIFY(!w.Edit2()->hasSelectedText());
+  }
+};
+
+}  // namespace
+
+QTEST_MAIN(FormWindowTest)
+#include "form_window_test.moc"
