@@ -1,0 +1,124 @@
+// The floating-point unit: each step computes in software, adds its flags to
+// the sticky flags and turns an unmasked one into the error of that step.
+#include "core/float_unit.h"
+
+#include "core/errors.h"
+
+namespace ohm {
+namespace {
+
+// The fault reported for the raised-and-unmasked flags, by the x87's
+// priority: invalid, zero-divide, overflow, underflow, precision, denormal.
+std::uint32_t FaultCode(FpFlags unmasked) {
+  if ((unmasked & kFlagInvalid) != 0) {
+    return kStatusFloatInvalidOperation;
+  }
+  if ((unmasked & kFlagZeroDivide) != 0) {
+    return kStatusFloatDivideByZero;
+  }
+  if ((unmasked & kFlagOverflow) != 0) {
+    return kStatusFloatOverflow;
+  }
+  if ((unmasked & kFlagUnderflow) != 0) {
+    return kStatusFloatUnderflow;
+  }
+  if ((unmasked & kFlagPrecision) != 0) {
+    return kStatusFloatInexactResult;
+  }
+  return kStatusFloatDenormalOperand;
+}
+
+}  // namespace
+
+void FloatUnit::Reset() {
+  controlWord_ = DefaultFloatControl;
+  flags_ = 0;
+}
+
+void FloatUnit::Raise(FpFlags flags) {
+  flags &= kAllFlags;
+  flags_ = static_cast<FpFlags>(flags_ | flags);
+  const auto unmasked = static_cast<FpFlags>(flags & ~controlWord_ & kAllFlags);
+  if (unmasked == 0) {
+    return;
+  }
+  // The unit is clean again before anything handles the error.
+  Reset();
+  RaiseFloatFault(FaultCode(unmasked));
+}
+
+Extended FloatUnit::Add(Extended a, Extended b) {
+  const auto r = ohm::Add(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::Sub(Extended a, Extended b) {
+  const auto r = ohm::Sub(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::Mul(Extended a, Extended b) {
+  const auto r = ohm::Mul(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::Div(Extended a, Extended b) {
+  const auto r = ohm::Div(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::Sqrt(Extended a) {
+  const auto r = ohm::Sqrt(a);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::RoundToInteger(Extended a) {
+  const auto r = ohm::RoundToInteger(a);
+  Raise(r.flags);
+  return r.value;
+}
+
+double FloatUnit::ToDouble(Extended a) {
+  const auto r = ohm::ToDouble(a);
+  Raise(r.flags);
+  return r.value;
+}
+
+Extended FloatUnit::FromDouble(double d) {
+  const auto r = ohm::FromDouble(d);
+  Raise(r.flags);
+  return r.value;
+}
+
+FpOrdering FloatUnit::Compare(Extended a, Extended b) {
+  const auto r = ohm::Compare(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
+FloatUnit& ThreadFloatUnit() {
+  thread_local FloatUnit unit;
+  return unit;
+}
+
+void ResetFloatUnit() { ThreadFloatUnit().Reset(); }
+
+ScopedFloatControl::ScopedFloatControl(std::uint16_t word)
+    : saved_(ThreadFloatUnit().ControlWord()) {
+  FloatUnit& unit = ThreadFloatUnit();
+  unit.ClearFlags();
+  unit.LoadControlWord(word);
+}
+
+ScopedFloatControl::~ScopedFloatControl() {
+  FloatUnit& unit = ThreadFloatUnit();
+  unit.ClearFlags();
+  unit.LoadControlWord(saved_);
+}
+
+}  // namespace ohm

@@ -1,0 +1,82 @@
+// Wide128: an unsigned 128-bit integer as two 64-bit words, with the few
+// operations the extended arithmetic needs. Portable: no compiler's __int128.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace ohm::wide {
+
+struct U128 {
+  std::uint64_t hi = 0;
+  std::uint64_t lo = 0;
+};
+
+constexpr bool operator==(U128 a, U128 b) { return a.hi == b.hi && a.lo == b.lo; }
+constexpr bool Less(U128 a, U128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+constexpr bool LessOrEqual(U128 a, U128 b) { return !Less(b, a); }
+
+constexpr U128 Add(U128 a, U128 b) {
+  const std::uint64_t lo = a.lo + b.lo;
+  return {a.hi + b.hi + (lo < a.lo ? 1U : 0U), lo};
+}
+
+// a - b modulo 2^128.
+constexpr U128 Sub(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo ? 1U : 0U), a.lo - b.lo}; }
+
+// The full 128-bit product of two 64-bit words.
+constexpr U128 Mul64To128(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & 0xFFFFFFFFU;
+  const std::uint64_t a1 = a >> 32;
+  const std::uint64_t b0 = b & 0xFFFFFFFFU;
+  const std::uint64_t b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0;
+  const std::uint64_t p01 = a0 * b1;
+  const std::uint64_t p10 = a1 * b0;
+  const std::uint64_t p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFU) + (p10 & 0xFFFFFFFFU);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFU)};
+}
+
+// Logical shifts for any distance (0 and >= 128 included).
+constexpr U128 ShiftLeft(U128 a, unsigned dist) {
+  if (dist == 0) {
+    return a;
+  }
+  if (dist >= 128) {
+    return {};
+  }
+  if (dist >= 64) {
+    return {a.lo << (dist - 64), 0};
+  }
+  return {(a.hi << dist) | (a.lo >> (64 - dist)), a.lo << dist};
+}
+
+constexpr U128 ShiftRight(U128 a, unsigned dist) {
+  if (dist == 0) {
+    return a;
+  }
+  if (dist >= 128) {
+    return {};
+  }
+  if (dist >= 64) {
+    return {0, a.hi >> (dist - 64)};
+  }
+  return {a.hi >> dist, (a.lo >> dist) | (a.hi << (64 - dist))};
+}
+
+// Shifts right and "jams" every bit shifted out into the lowest bit of the
+// result, so that the result still tells whether anything non-zero was lost.
+constexpr U128 ShiftRightJam(U128 a, unsigned dist) {
+  const U128 shifted = ShiftRight(a, dist);
+  const U128 back = ShiftLeft(shifted, dist);
+  const bool lost = dist >= 128 ? (a.hi | a.lo) != 0 : !(back == a);
+  return {shifted.hi, shifted.lo | (lost ? 1U : 0U)};
+}
+
+// Leading zero bits of a non-zero value (128 for zero).
+constexpr int CountLeadingZeros(U128 a) {
+  return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo);
+}
+
+}  // namespace ohm::wide
