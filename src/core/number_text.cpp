@@ -1,10 +1,12 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/errors.h"
 #include "core/float_unit.h"
@@ -30,6 +32,7 @@ constexpr int kExponentStop = 500;
 constexpr int kLog10Of2Times65536 = 19728;
 // Digits of the decimal form before it is cut to the precision.
 constexpr int kDecimalFormDigits = 18;
+constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;  // PowerOfTen18 as an integer
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -42,14 +45,108 @@ Extended ExtendedFromInteger(std::uint64_t n) {
   return Extended::FromBits(static_cast<std::uint16_t>(Extended::kBias + 63 - shift), n << shift);
 }
 
-// Valid for a non-negative integral value below 2^64 (zero included).
-std::uint64_t IntegerFromExtended(Extended x) {
-  if (x.BiasedExponent() == 0) {
-    return 0;
-  }
+// FRNDINT, ties to even, of a non-negative value below 2^63, given as an
+// integer. The same result and flags as the unit's step (the precision flag
+// when it rounds), without its general path: writing a number rounds twice.
+std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   const int exponent = x.BiasedExponent() - Extended::kBias;
-  assert(exponent >= 0 && exponent < 64);
-  return x.Significand() >> (63 - exponent);
+  if (x.BiasedExponent() == 0 || exponent < 0 || exponent > 62) {
+    const Extended rounded = unit.RoundToInteger(x);
+    if (rounded.BiasedExponent() == 0) {
+      return 0;
+    }
+    const int roundedExponent = rounded.BiasedExponent() - Extended::kBias;
+    assert(roundedExponent >= 0 && roundedExponent < 64);
+    return rounded.Significand() >> (63 - roundedExponent);
+  }
+  const int shift = 63 - exponent;
+  std::uint64_t integer = x.Significand() >> shift;
+  const std::uint64_t rest = x.Significand() & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (rest > half || (rest == half && (integer & 1) != 0)) {
+    ++integer;
+  }
+  if (rest != 0) {
+    unit.Raise(kFlagPrecision);
+  }
+  return integer;
+}
+
+// (u1 * 2^64 + u0) / v and its remainder, for a normalised v (top bit set)
+// and u1 < v: long division in 32-bit digits (Knuth's algorithm D).
+std::uint64_t Divide128By64(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
+                            std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  constexpr std::uint64_t kMask = kBase - 1;
+  const std::uint64_t v1 = v >> 32;
+  const std::uint64_t v0 = v & kMask;
+  const std::uint64_t digit1 = u0 >> 32;
+  const std::uint64_t digit0 = u0 & kMask;
+  const auto quotientDigit = [&](std::uint64_t top, std::uint64_t next) {
+    std::uint64_t q = top / v1;
+    std::uint64_t rhat = top - q * v1;
+    while (q >= kBase || q * v0 > ((rhat << 32) | next)) {
+      --q;
+      rhat += v1;
+      if (rhat >= kBase) {
+        break;
+      }
+    }
+    return q;
+  };
+  const std::uint64_t q1 = quotientDigit(u1, digit1);
+  const std::uint64_t middle = (u1 << 32) + digit1 - q1 * v;
+  const std::uint64_t q0 = quotientDigit(middle, digit0);
+  remainder = (middle << 32) + digit0 - q0 * v;
+  return (q1 << 32) | q0;
+}
+
+constexpr int kExactPowersOfTen = 27;  // 10^0 .. 10^27 are exact extended values
+
+constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kExactPowersOfTen + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) {
+    powers[k] = powers[k - 1] * 5;
+  }
+  return powers;
+}();
+
+// n / 10^k for an integer 0 < n < 2^64 and 1 <= k <= 27: the quotient by the
+// exact table entry, rounded to nearest at 64 bits with the flag the unit's
+// division raises (precision when inexact; nothing else can arise here).
+// Reading a decimal fraction ends in this division; done with integers it
+// costs a fraction of the general one.
+Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
+  assert(n != 0 && k >= 1 && k <= kExactPowersOfTen);
+  // n / 10^k = (n / 5^k) * 2^-k; both operands normalised to 64 bits.
+  const int nShift = std::countl_zero(n);
+  const std::uint64_t dividend = n << nShift;
+  const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
+  const int dShift = std::countl_zero(five);
+  const std::uint64_t divisor = five << dShift;
+  int exponent = dShift - nShift - k;
+  std::uint64_t remainder = 0;
+  std::uint64_t quotient = 0;
+  if (dividend < divisor) {  // dividend * 2^64 / divisor lies in [2^63, 2^64)
+    quotient = Divide128By64(dividend, 0, divisor, remainder);
+    exponent -= 1;
+  } else {  // dividend * 2^63 / divisor lies in [2^63, 2^64)
+    quotient = Divide128By64(dividend >> 1, dividend << 63, divisor, remainder);
+  }
+  // Round to nearest, ties to even: compare the remainder with half the divisor.
+  const std::uint64_t other = divisor - remainder;
+  if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
+    ++quotient;
+    if (quotient == 0) {
+      quotient = Extended::kIntegerBit;
+      ++exponent;
+    }
+  }
+  if (remainder != 0) {
+    unit.Raise(kFlagPrecision);
+  }
+  return Extended::FromBits(static_cast<std::uint16_t>(exponent + Extended::kBias), quotient);
 }
 
 // The pieces of a field text as the reading steps find them; the arithmetic
@@ -147,6 +244,10 @@ class DigitAccumulator {
     }
   }
 
+  // The digits' value as an integer, while it is below 2^64.
+  [[nodiscard]] std::optional<std::uint64_t> ExactValue() const {
+    return exact_ ? std::optional<std::uint64_t>(exactPart_) : std::nullopt;
+  }
   [[nodiscard]] Extended Value() const { return exact_ ? ExtendedFromInteger(exactPart_) : value_; }
 
  private:
@@ -226,7 +327,13 @@ Extended ParseQuantity(std::string_view text) {
       std::max<std::int64_t>(static_cast<std::int64_t>(pieces.exponent) -
                                  static_cast<std::int64_t>(pieces.fractionDigits.size()),
                              -kScaleLimit);
-  accumulator = ScaleByPowerOfTen(accumulator, static_cast<int>(power));
+  const std::optional<std::uint64_t> exactDigits = digits.ExactValue();
+  if (exactDigits && *exactDigits != 0 && power < 0 && power >= -kExactPowersOfTen) {
+    // One division by an exact power of ten, the common case of a fraction.
+    accumulator = DivideByPowerOfTen(unit, *exactDigits, static_cast<int>(-power));
+  } else {
+    accumulator = ScaleByPowerOfTen(accumulator, static_cast<int>(power));
+  }
 
   // Step 10: the sign; a zero becomes -0.
   if (pieces.negative) {
@@ -270,17 +377,17 @@ DecimalDigits MakeDecimalDigits(Extended value, int precision) {
   const Extended magnitude = Extended::FromBits(value.SignExponent() & 0x7FFF, value.Significand());
   Extended scaled = ScaleByPowerOfTen(magnitude, kDecimalFormDigits - point);
   // Step 4: to an integer, ties to even.
-  scaled = unit.RoundToInteger(scaled);
+  std::uint64_t integer = RoundToInteger(unit, scaled);
   // Step 5: an estimate one too low gave 19 digits; one too high is left be.
-  if (unit.Compare(scaled, PowerOfTen18) != FpOrdering::Less) {
-    scaled = unit.Div(scaled, PowersOfTenLow[1]);
-    ++point;
-  }
   // Step 6: to an integer again, written as exactly 18 digits. The estimate
   // never runs low by more than one, so the integer stays below 10^18.
-  scaled = unit.RoundToInteger(scaled);
-  std::uint64_t integer = IntegerFromExtended(scaled);
-  assert(integer < 1000000000000000000ULL);
+  if (integer >= kTenTo18) {
+    // The unit's division of this integer by ten, done with integers.
+    scaled = DivideByPowerOfTen(unit, integer, 1);
+    ++point;
+    integer = RoundToInteger(unit, scaled);
+  }
+  assert(integer < kTenTo18);
   char form[kDecimalFormDigits];
   for (int i = kDecimalFormDigits - 1; i >= 0; --i) {
     form[i] = static_cast<char>('0' + integer % 10);

@@ -166,6 +166,35 @@ TEST_F(NumberText, ReadingLeavesTheControlWordAsItWasAndTheFlagsClear) {
   }
 }
 
+TEST_F(NumberText, FractionsGiveTheSameBitsAsTheGeneralScaling) {
+  // Digits d1..dn with the separator k places from the end must read as the
+  // integer d1..dn scaled by 10^-k, whatever way the reading computes it.
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const std::uint64_t n = next() >> (next() % 64);
+    std::string digits = std::to_string(n);
+    const auto k = static_cast<int>(next() % 28);
+    if (digits.size() < static_cast<std::size_t>(k)) {
+      digits.insert(0, static_cast<std::size_t>(k) - digits.size(), '0');
+    }
+    const std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(k)) + "." +
+                             digits.substr(digits.size() - static_cast<std::size_t>(k));
+    SCOPED_TRACE(text);
+    Extended expected;
+    {
+      const ScopedFloatControl conversion(ConversionFloatControl);
+      expected = ScaleByPowerOfTen(ParseQuantity(std::to_string(n)), -k);
+    }
+    EXPECT_EQ(ParseQuantity(text).ToHex(), expected.ToHex());
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Scaling
 
