@@ -102,6 +102,9 @@ class WineSession:
         self.args = args
         self.out = args.out
         os.makedirs(self.out, exist_ok=True)
+        for old in os.listdir(self.out):
+            if old.endswith(".png"):
+                os.remove(os.path.join(self.out, old))
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-dpi", "96",
