@@ -10,6 +10,7 @@ exit code, and ends its Xvfb.
 """
 import argparse
 import signal
+import subprocess
 import sys
 import time
 
@@ -166,7 +167,7 @@ def main():
     session = XSession(args.out)
     try:
         CASES[args.case](session, args)
-    except TestFailure as failure:
+    except (TestFailure, subprocess.SubprocessError) as failure:
         try:
             print(f"screenshot at failure: {session.screenshot(args.case + '_failure.png')}")
         except Exception:
