@@ -53,12 +53,14 @@ TEST(ApplicationTitle, PathIsCutTo255BytesFirst) {
   // The full stop at byte 256 is past the cut, so the name is used whole.
   const std::string dir = "/" + std::string(240, 'd') + "/";
   const std::string name = std::string(255 - dir.size(), 'N');
-  ASSERT_EQ((dir + name).size(), 255U);
+  ASSERT_EQ(dir.size() + name.size(), 255U);
+  std::string expected(name.size(), 'n');
+  expected[0] = 'N';
   EXPECT_EQ(ApplicationTitle(dir + name + ".exe", Utf8CodePage(), "/", FirstLetter::kKeep),
-            "N" + std::string(name.size() - 1, 'n'));
+            expected);
   // A separator past the cut doesn't count either.
   EXPECT_EQ(ApplicationTitle(dir + name + "/Other", Utf8CodePage(), "/", FirstLetter::kKeep),
-            "N" + std::string(name.size() - 1, 'n'));
+            expected);
 }
 
 TEST(ApplicationTitle, UsesTheCodePageSteps) {
