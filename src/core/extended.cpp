@@ -619,10 +619,9 @@ Extended FromInt(std::int32_t n) {
   if (n == 0) {
     return Extended::Zero(false);
   }
-  const bool sign = n < 0;
-  const std::uint64_t magnitude =
-      sign ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{n})
-           : static_cast<std::uint64_t>(n);
+  const std::int64_t wide = n;  // wide enough for the magnitude of INT32_MIN
+  const bool sign = wide < 0;
+  const auto magnitude = static_cast<std::uint64_t>(sign ? -wide : wide);
   const int shift = std::countl_zero(magnitude);
   return Pack(sign, kBias + 63 - shift, magnitude << shift);
 }
