@@ -1,0 +1,38 @@
+#include "shell/common/application_title.h"
+
+namespace ohm::shell {
+
+std::string ApplicationTitle(std::string_view programPath, const CodePage& codePage,
+                             std::string_view separators, FirstLetter firstLetter) {
+  std::string text = codePage.OemToAnsi(programPath.substr(0, kTitlePathLimit));
+
+  // One walk over whole characters finds the last separator and, after it,
+  // the first full stop.
+  std::size_t nameStart = 0;
+  std::size_t firstStop = std::string::npos;
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    std::size_t length = codePage.CharLength(static_cast<unsigned char>(c));
+    length = length == 0 ? 1 : length;
+    if (length == 1 && separators.find(c) != std::string_view::npos) {
+      nameStart = at + 1;
+      firstStop = std::string::npos;
+    } else if (length == 1 && c == '.' && firstStop == std::string::npos) {
+      firstStop = at;
+    }
+    at += length;
+  }
+  const std::size_t end = firstStop == std::string::npos ? text.size() : firstStop;
+  text = text.substr(nameStart, end - nameStart);
+
+  if (text.size() > 1) {
+    text = text.substr(0, 1) + codePage.LowerCase(std::string_view(text).substr(1));
+  }
+  if (firstLetter == FirstLetter::kUpperAscii && !text.empty() && text[0] >= 'a' &&
+      text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace ohm::shell

@@ -1,0 +1,107 @@
+#include "shell/qt/app/run_application.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <clocale>
+
+#include "core/float_unit.h"
+#include "core/math_report.h"
+#include "core/number_text.h"
+#include "platform/platform.h"
+#include "shell/common/error_text.h"
+#include "shell/qt/app/quit_signals.h"
+#include "shell/qt/app/t_application.h"
+
+namespace ohm::qt {
+namespace {
+
+// A close request for the main window (its close box, Alt+F4 and the other
+// routes of the window manager, all arriving as WM_DELETE_WINDOW) ends the
+// program at once with code 0, without a question. While a box is open Qt
+// holds the request back, since the window is blocked.
+class MainWindowCloseWatcher : public QObject {
+ public:
+  explicit MainWindowCloseWatcher(QWidget& window) : window_(window) {
+    window_.installEventFilter(this);
+  }
+  ~MainWindowCloseWatcher() override { window_.removeEventFilter(this); }
+  MainWindowCloseWatcher(const MainWindowCloseWatcher&) = delete;
+  MainWindowCloseWatcher& operator=(const MainWindowCloseWatcher&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Close) {
+      QCoreApplication::exit(0);
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+};
+
+// Keeps the math report pointed at the application object for its lifetime.
+class MathReportBox {
+ public:
+  explicit MathReportBox(TApplication& application)
+      : previous_(SetMathReportPresenter(
+            [&application](const std::string& text, const std::string& caption) {
+              application.ShowMathReport(text, caption);
+            })) {}
+  ~MathReportBox() { SetMathReportPresenter(std::move(previous_)); }
+  MathReportBox(const MathReportBox&) = delete;
+  MathReportBox& operator=(const MathReportBox&) = delete;
+
+ private:
+  MathReportPresenter previous_;
+};
+
+}  // namespace
+
+int RunApplication(QApplication& application, const MainWindowFactory& makeMainWindow,
+                   const ApplicationHooks& hooks) {
+  // 1. A clean floating-point unit under the default control word, and the
+  //    decimal separator of the user's locale, before anything computes.
+  ResetFloatUnit();
+  LoadNumberFormat();
+
+  // 2. The application object: title, icon, error boxes; the math library's
+  //    report box; the signals that end the loop.
+  application.setQuitOnLastWindowClosed(false);
+  TApplication app(application, platform::ProgramPath(), hooks.presenter);
+  const MathReportBox mathReportBox(app);
+  const QuitSignals quitSignals;
+
+  // 3. The guarded block: make the main window, show it, run the loop. An
+  //    error that leaves it is shown in the error box and the run ends with
+  //    code 1. Linux has no start-up show state: the window opens normally.
+  std::unique_ptr<QWidget> mainWindow;
+  return shell::RunGuarded(
+      [&] {
+        mainWindow = makeMainWindow(
+            [&app](std::exception_ptr error, QObject* sender) { app.HandleError(error, sender); });
+        const MainWindowCloseWatcher closeWatcher(*mainWindow);
+        mainWindow->show();
+        if (hooks.onShown) {
+          hooks.onShown(app, *mainWindow);
+        }
+        return QApplication::exec();
+      },
+      [&](const Exception& error) {
+        mainWindow.reset();
+        app.ShowError(error);
+      });
+}
+
+int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
+                   const ApplicationHooks& hooks) {
+  QApplication application(argc, argv);
+  // QApplication takes the whole C locale from the environment; numbers are
+  // read and written by the core's own rules with the separator that
+  // LoadNumberFormat fetches, so the C library keeps the "C" number format.
+  std::setlocale(LC_NUMERIC, "C");
+  return RunApplication(application, makeMainWindow, hooks);
+}
+
+}  // namespace ohm::qt

@@ -1,0 +1,114 @@
+#include "shell/qt/app/t_application.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QImageReader>
+#include <QSize>
+#include <QStyle>
+#include <QWidget>
+
+#include "core/math_report.h"
+#include "core/number_text.h"
+#include "shell/common/application_title.h"
+#include "shell/common/error_text.h"
+
+namespace ohm::qt {
+
+QIcon LoadApplicationIcon() {
+  QIcon icon;
+  const QString bitmap = QStringLiteral(":/ohmcalc/ohmcalc-32.png");
+  const QString drawing = QStringLiteral(":/ohmcalc/ohmcalc.svg");
+  if (QFile::exists(bitmap)) {
+    icon.addFile(bitmap, QSize(32, 32));
+  }
+  // The scalable picture only where Qt has its SVG reader installed.
+  if (QFile::exists(drawing) && QImageReader::supportedImageFormats().contains("svg")) {
+    icon.addFile(drawing);
+  }
+  if (icon.isNull()) {
+    icon = QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                            QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+  }
+  return icon;
+}
+
+TApplication::TApplication(QApplication& application, const std::string& programPath,
+                           MessageBoxPresenter presenter)
+    : application_(application),
+      title_(QString::fromStdString(shell::ApplicationTitle(programPath))),
+      icon_(LoadApplicationIcon()),
+      presenter_(std::move(presenter)) {
+  // The resource name of WM_CLASS and the desktop entry; no display name, so
+  // that Qt appends nothing to window captions.
+  QCoreApplication::setApplicationName(QStringLiteral("ohmcalc"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.ohmcalc.ohmcalc"));
+  QApplication::setWindowIcon(icon_);
+  application_.installEventFilter(this);
+}
+
+TApplication::~TApplication() { application_.removeEventFilter(this); }
+
+void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sender*/) {
+  try {
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
+      grabber->releaseMouse();
+    }
+    switch (shell::ClassifyError(error)) {
+      case shell::ErrorAction::kSilent:
+        return;
+      case shell::ErrorAction::kShowError:
+        try {
+          std::rethrow_exception(error);
+        } catch (const Exception& e) {
+          ShowError(e);
+        }
+        return;
+      case shell::ErrorAction::kShowGeneric:
+        presenter_({QString::fromStdString(shell::GenericErrorText(error)), title_,
+                    QMessageBox::Critical, QMessageBox::Ok});
+        return;
+    }
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
+}
+
+void TApplication::ShowError(const Exception& error) {
+  presenter_({QString::fromStdString(shell::ErrorBoxText(error.Message())),
+              QString::fromStdString(shell::ErrorBoxCaption(title_.toStdString())),
+              QMessageBox::Critical, QMessageBox::Ok});
+}
+
+void TApplication::ShowMathReport(const std::string& text, const std::string& caption) {
+  presenter_({QString::fromStdString(text), QString::fromStdString(caption), QMessageBox::Critical,
+              QMessageBox::Ok});
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+  // Qt on X11 has no notice of its own for a change of the user's locale:
+  // the locale comes from the environment, fixed for the process. What Qt
+  // does deliver to the application object is QEvent::LocaleChange (posted
+  // where a platform reports regional settings, and by QLocale users) and,
+  // through an XSETTINGS manager, the desktop's theme changes
+  // (ApplicationPaletteChange, ApplicationFontChange); any of them re-reads
+  // the separator, as a settings-change notice does on Windows. Texts in the
+  // fields stay as they are.
+  if (watched == &application_) {
+    switch (event->type()) {
+      case QEvent::LocaleChange:
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::ApplicationFontChange:
+        try {
+          LoadNumberFormat();
+        } catch (...) {
+          HandleError(std::current_exception(), this);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace ohm::qt
