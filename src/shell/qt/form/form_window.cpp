@@ -218,10 +218,9 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
     case KeyAction::Kind::Nothing:
       return true;
     case KeyAction::Kind::MoveFocus: {
-      const bool forward = action.target == NextInTabOrder(focused) &&
-                           !(key.key == Key::Tab && key.modifiers.shift) && key.key != Key::Left &&
-                           key.key != Key::Up;
-      MoveFocusByKeyboard(focused, action.target, forward);
+      const bool backward = (key.key == Key::Tab && key.modifiers.shift) || key.key == Key::Left ||
+                            key.key == Key::Up;
+      MoveFocusByKeyboard(action.target, backward);
       return true;
     }
     case KeyAction::Kind::ClickOnPress:
@@ -234,9 +233,9 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
   return true;
 }
 
-void FormWindow::MoveFocusByKeyboard(ControlId /*from*/, ControlId to, bool forward) {
+void FormWindow::MoveFocusByKeyboard(ControlId to, bool backward) {
   QWidget* target = Control(to);
-  target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
   scrollArea_.ensureWidgetVisible(target, 0, 0);
 }
 
