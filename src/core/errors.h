@@ -60,17 +60,29 @@ class EMathError : public EExternal {
   [[nodiscard]] const char* ClassName() const noexcept override { return "EMathError"; }
 };
 
-#define OHM_MATH_ERROR_CLASS(Name, Text)                                          \
-  class Name : public EMathError {                                                \
-   public:                                                                        \
-    explicit Name(std::uint32_t exceptionCode) : EMathError(Text, exceptionCode) {} \
-    [[nodiscard]] const char* ClassName() const noexcept override { return #Name; } \
-  };
-OHM_MATH_ERROR_CLASS(EInvalidOp, "Invalid floating point operation")
-OHM_MATH_ERROR_CLASS(EZeroDivide, "Floating point division by zero")
-OHM_MATH_ERROR_CLASS(EOverflow, "Floating point overflow")
-OHM_MATH_ERROR_CLASS(EUnderflow, "Floating point underflow")
-#undef OHM_MATH_ERROR_CLASS
+// The floating-point faults: each class carries its own fixed message.
+template <const char* kClassName, const char* kMessage>
+class EMathErrorKind : public EMathError {
+ public:
+  explicit EMathErrorKind(std::uint32_t exceptionCode) : EMathError(kMessage, exceptionCode) {}
+  [[nodiscard]] const char* ClassName() const noexcept override { return kClassName; }
+};
+
+namespace math_error_text {
+inline constexpr char kInvalidOpName[] = "EInvalidOp";
+inline constexpr char kInvalidOp[] = "Invalid floating point operation";
+inline constexpr char kZeroDivideName[] = "EZeroDivide";
+inline constexpr char kZeroDivide[] = "Floating point division by zero";
+inline constexpr char kOverflowName[] = "EOverflow";
+inline constexpr char kOverflow[] = "Floating point overflow";
+inline constexpr char kUnderflowName[] = "EUnderflow";
+inline constexpr char kUnderflow[] = "Floating point underflow";
+}  // namespace math_error_text
+
+using EInvalidOp = EMathErrorKind<math_error_text::kInvalidOpName, math_error_text::kInvalidOp>;
+using EZeroDivide = EMathErrorKind<math_error_text::kZeroDivideName, math_error_text::kZeroDivide>;
+using EOverflow = EMathErrorKind<math_error_text::kOverflowName, math_error_text::kOverflow>;
+using EUnderflow = EMathErrorKind<math_error_text::kUnderflowName, math_error_text::kUnderflow>;
 
 // Windows exception codes of the x87 faults.
 inline constexpr std::uint32_t kStatusFloatDenormalOperand = 0xC000008D;

@@ -320,11 +320,11 @@ Extended::Kind Extended::Classify() const {
 std::string Extended::ToHex() const {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text(21, ':');
-  for (int i = 0; i < 4; ++i) {
-    text[static_cast<std::size_t>(i)] = kDigits[(signExponent_ >> (12 - 4 * i)) & 0xF];
+  for (std::size_t i = 0; i < 4; ++i) {
+    text[i] = kDigits[(signExponent_ >> (12 - 4 * i)) & 0xF];
   }
-  for (int i = 0; i < 16; ++i) {
-    text[static_cast<std::size_t>(5 + i)] = kDigits[(significand_ >> (60 - 4 * i)) & 0xF];
+  for (std::size_t i = 0; i < 16; ++i) {
+    text[5 + i] = kDigits[(significand_ >> (60 - 4 * i)) & 0xF];
   }
   return text;
 }
@@ -619,10 +619,9 @@ Extended FromInt(std::int32_t n) {
   if (n == 0) {
     return Extended::Zero(false);
   }
-  const bool sign = n < 0;
-  const std::uint64_t magnitude =
-      sign ? std::uint64_t{0} - static_cast<std::uint64_t>(std::int64_t{n})
-           : static_cast<std::uint64_t>(n);
+  const std::int64_t wide = n;  // wide enough for the magnitude of INT32_MIN
+  const bool sign = wide < 0;
+  const auto magnitude = static_cast<std::uint64_t>(sign ? -wide : wide);
   const int shift = std::countl_zero(magnitude);
   return Pack(sign, kBias + 63 - shift, magnitude << shift);
 }

@@ -145,7 +145,7 @@ class XSession:
         self.xdotool("key", "--delay", "30", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "30", text)
+        self.xdotool("type", "--delay", "30", "--", text)
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,

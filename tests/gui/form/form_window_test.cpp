@@ -133,6 +133,21 @@ class FormWindowTest : public QObject {
     QVERIFY(!h->isVisible() && !v->isVisible());
   }
 
+  void keyboardFocusScrollsTheControlIntoView() {
+    FormWindow& w = Open(120);  // content 449 wide in a 405 wide client area
+    QScrollBar* h = w.ScrollArea()->horizontalScrollBar();
+    QTRY_VERIFY(h->isVisible());
+    QCOMPARE(h->value(), 0);
+    w.Edit3()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.Edit3(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.Button1());
+    const QRect shown = w.ScrollArea()->viewport()->rect();
+    const QRect button(w.Button1()->mapTo(w.ScrollArea()->viewport(), QPoint(0, 0)),
+                       w.Button1()->size());
+    QVERIFY(shown.contains(button));
+    QVERIFY(h->value() > 0);
+  }
+
   void firstFocusSelectsEdit1AndTypingReplacesIt() {
     FormWindow& w = Open();
     QCOMPARE(QApplication::focusWidget(), w.Edit1());

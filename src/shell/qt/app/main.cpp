@@ -4,8 +4,12 @@
 
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/form/form_window.h"
+#include "shell/qt/form/high_dpi.h"
 
 int main(int argc, char* argv[]) {
+  // The window scales its stored pixel layout to the screen density itself;
+  // Qt's own scaling must be off before the QApplication exists.
+  ohm::qt::PrepareHighDpi();
   return ohm::qt::RunApplication(argc, argv, [](ohm::qt::ErrorSink onError) {
     return std::make_unique<ohm::qt::FormWindow>(std::move(onError));
   });

@@ -96,11 +96,6 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
 
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks) {
-  // The main window scales its stored pixel layout by the screen density
-  // itself; Qt's own device-pixel scaling would scale it a second time.
-  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  }
   QApplication application(argc, argv);
   // QApplication takes the whole C locale from the environment; numbers are
   // read and written by the core's own rules with the separator that

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWindow>
 #include <QtDebug>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,7 +72,7 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
       onError_(std::move(onError)),
       density_(density),
       scrollArea_(this),
-      content_(),
+
       label1_(&content_),
       label2_(&content_),
       label3_(&content_),
@@ -179,7 +180,9 @@ void FormWindow::BuildControls() {
 
 void FormWindow::BindClicks() {
   for (const ControlLayout& c : StoredLayout().controls) {
-    if (c.onClick == ClickHandler::None) continue;
+    if (c.onClick == ClickHandler::None) {
+      continue;
+    }
     auto* button = static_cast<QPushButton*>(Control(c.id));
     connect(button, &QPushButton::clicked, this,
             [this, handler = c.onClick] { RunClickHandler(handler); });
@@ -187,10 +190,12 @@ void FormWindow::BindClicks() {
 }
 
 std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
-  for (const ControlId id : kTabRing) {
-    if (controls_[IndexOf(id)] == object) return id;
+  const auto it = std::find_if(kTabRing.begin(), kTabRing.end(),
+                               [&](ControlId id) { return controls_[IndexOf(id)] == object; });
+  if (it == kTabRing.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return *it;
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -218,10 +223,9 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
     case KeyAction::Kind::Nothing:
       return true;
     case KeyAction::Kind::MoveFocus: {
-      const bool forward = action.target == NextInTabOrder(focused) &&
-                           !(key.key == Key::Tab && key.modifiers.shift) && key.key != Key::Left &&
-                           key.key != Key::Up;
-      MoveFocusByKeyboard(focused, action.target, forward);
+      const bool backward = (key.key == Key::Tab && key.modifiers.shift) || key.key == Key::Left ||
+                            key.key == Key::Up;
+      MoveFocusByKeyboard(action.target, backward);
       return true;
     }
     case KeyAction::Kind::ClickOnPress:
@@ -234,9 +238,9 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
   return true;
 }
 
-void FormWindow::MoveFocusByKeyboard(ControlId /*from*/, ControlId to, bool forward) {
+void FormWindow::MoveFocusByKeyboard(ControlId to, bool backward) {
   QWidget* target = Control(to);
-  target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
   scrollArea_.ensureWidgetVisible(target, 0, 0);
 }
 
@@ -285,7 +289,9 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!outerSizeSettled_) FitOuterSize();
+  if (!outerSizeSettled_) {
+    FitOuterSize();
+  }
 }
 
 void FormWindow::FitOuterSize() {
@@ -294,7 +300,9 @@ void FormWindow::FitOuterSize() {
     return;
   }
   const QMargins frame = handle->frameMargins();
-  if (frame == appliedFrameMargins_) return;
+  if (frame == appliedFrameMargins_) {
+    return;
+  }
   appliedFrameMargins_ = frame;
   const WindowLayout& layout = StoredLayout();
   resize(layout.width - frame.left() - frame.right(), layout.height - frame.top() - frame.bottom());

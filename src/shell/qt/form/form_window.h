@@ -34,6 +34,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "form/Unit1.h"
 
@@ -67,7 +68,7 @@ class FormWindow : public QWidget {  // realises TForm1
   QPushButton* Button1() { return &button1_; }
   QPushButton* Button2() { return &button2_; }
   QPushButton* Button3() { return &button3_; }
-  QWidget* Control(ControlId id) { return controls_[IndexOf(id)]; }
+  QWidget* Control(ControlId id) { return controls_.at(IndexOf(id)); }
 
   // The scroll area filling the client area, and the widget it scrolls.
   QScrollArea* ScrollArea() { return &scrollArea_; }
@@ -94,7 +95,9 @@ class FormWindow : public QWidget {  // realises TForm1
   [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object) const;
   bool HandleKeyPress(ControlId focused, const QKeyEvent& key);
   void HandleFocusIn(ControlId focused, Qt::FocusReason reason);
-  void MoveFocusByKeyboard(ControlId from, ControlId to, bool forward);
+  // A keyboard focus change: the field reached selects its text, and the
+  // scroll area brings the control into view.
+  void MoveFocusByKeyboard(ControlId to, bool backward);
   void RunClickHandler(ClickHandler handler);
   void ReportError(std::exception_ptr error);
   void FitOuterSize();

@@ -10,8 +10,8 @@ class QKeyEvent;
 namespace ohm::qt {
 
 struct TranslatedKey {
-  Key key;
-  Modifiers modifiers;
+  Key key = Key::Other;
+  Modifiers modifiers{};
 };
 
 // Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab with Shift. Both
