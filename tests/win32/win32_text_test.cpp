@@ -37,7 +37,7 @@ TEST_F(RussianCodePage, ACharacterTheCodePageLacksBecomesTheDefaultCharacter) {
 
 TEST_F(RussianCodePage, ApplicationTitleUsesTheCodePagesOwnSteps) {
   const auto title = [](std::string_view path) {
-    return shell::ApplicationTitle(path, AnsiCodePage(), "\\", shell::FirstLetter::kKeep);
+    return shell::ApplicationTitle(path, AnsiCodePage(), "\\");
   };
   EXPECT_EQ(title("C:\\BIN\\ZODOVADI.EXE"), "Zodovadi");
   EXPECT_EQ(title("C:\\Tools\\Ohm.Meter.exe"), "Ohm");

@@ -44,8 +44,7 @@ std::string ProgramTitle() {
   // The module path as GetModuleFileNameA gives it, into 256 characters.
   std::array<char, 256> path{};
   const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  return shell::ApplicationTitle(std::string_view(path.data(), length), AnsiCodePage(), "\\",
-                                 shell::FirstLetter::kKeep);
+  return shell::ApplicationTitle(std::string_view(path.data(), length), AnsiCodePage(), "\\");
 }
 
 }  // namespace
