@@ -254,21 +254,11 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
   if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
-  switch (shell::ClassifyError(error)) {
-    case shell::ErrorAction::kSilent:
-      return;
-    case shell::ErrorAction::kShowError:
-      try {
-        std::rethrow_exception(error);
-      } catch (const Exception& exception) {
-        ShowError(exception);
-      }
-      return;
-    case shell::ErrorAction::kShowGeneric:
-      ShowMessageBox(shell::GenericErrorText(error), shell::ErrorBoxCaption(Title()),
-                     MB_OK | MB_ICONERROR);
-      return;
-  }
+  shell::DispatchError(
+      error, [this](const Exception& exception) { ShowError(exception); },
+      [this](const std::string& text) {
+        ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+      });
 }
 
 void TApplication::ShowError(const Exception& error) {

@@ -53,21 +53,12 @@ void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sende
     if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
       grabber->releaseMouse();
     }
-    switch (shell::ClassifyError(error)) {
-      case shell::ErrorAction::kSilent:
-        return;
-      case shell::ErrorAction::kShowError:
-        try {
-          std::rethrow_exception(error);
-        } catch (const Exception& e) {
-          ShowError(e);
-        }
-        return;
-      case shell::ErrorAction::kShowGeneric:
-        presenter_({QString::fromStdString(shell::GenericErrorText(error)), title_,
-                    QMessageBox::Critical, QMessageBox::Ok});
-        return;
-    }
+    shell::DispatchError(
+        error, [this](const Exception& exception) { ShowError(exception); },
+        [this](const std::string& text) {
+          presenter_({QString::fromStdString(text), title_, QMessageBox::Critical,
+                      QMessageBox::Ok});
+        });
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
   }
