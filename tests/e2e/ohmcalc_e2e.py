@@ -6,13 +6,18 @@ Usage: ohmcalc_e2e.py CASE --app PATH [--fault-app PATH] --out DIR
 Each case starts its own Xvfb and the program, drives it with xdotool, reads
 fields and boxes back through the clipboard (Ctrl+C in a field copies its
 selection; Ctrl+C in a message box copies its caption and text), checks the
-exit code, and ends its Xvfb.
+exit code, and ends its Xvfb. The wm_ cases run under a window manager
+(Openbox) and check what only a framed, managed window shows: Alt+F4, the
+outer geometry, the title and icon, minimise and restore, the focus on a later
+activation, and the modality of the error box.
 """
 import argparse
 import signal
 import subprocess
 import sys
 import time
+
+from Xlib import X
 
 from x11_session import TestFailure, XSession, wait_for
 
@@ -146,6 +151,206 @@ def case_failed_start(session, args):
     expect("exit code after a failed start", session.exit_code(), 1)
 
 
+# --- under a window manager ---------------------------------------------------
+
+# The stored place and outer size of the main window, frame included.
+OUTER_GEOMETRY = (192, 107, 405, 163)
+
+
+def control_centre(session, window, left, top, width, height):
+    """The screen point at the centre of a control placed in the client area."""
+    x, y, _, _ = session.client_geometry(window)
+    return x + left + width // 2, y + top + height // 2
+
+
+def click_at(session, point):
+    session.xdotool("mousemove", "--sync", str(point[0]), str(point[1]), "click", "1")
+
+
+EDIT1 = (104, 24, 121, 21)
+EDIT2 = (104, 56, 121, 21)
+EDIT3 = (104, 88, 121, 21)
+BUTTON1 = (240, 24, 125, 25)
+BUTTON2 = (240, 56, 125, 25)
+BUTTON3 = (240, 88, 125, 25)
+
+
+def field_border(session, window, field):
+    """The pixels of a field's top border: a focused field in the active window
+    draws it in the highlight colour."""
+    left, top, width, _ = field
+    return window.get_image(left + 4, top, width - 8, 2, X.ZPixmap, 0xFFFFFFFF).data
+
+
+def wait_focus_look(session, window, field, shown, timeout=10.0):
+    """Waits until the program has drawn the field as focused (shown) or not,
+    judged against Edit1, which never has the focus here: the sign that the
+    program itself, not only the X server, has taken the (de)activation."""
+    what = "the focus frame on the field" if shown else "the focus frame to go"
+    wait_for(what, lambda: (field_border(session, window, field)
+                            != field_border(session, window, EDIT1)) == shown, timeout)
+
+
+def wait_outer_geometry(session, window, wanted, timeout=5.0):
+    seen = []
+
+    def probe():
+        seen.append(session.outer_geometry(window))
+        return seen[-1] == wanted
+    try:
+        wait_for("the frame geometry", probe, timeout)
+    except TestFailure:
+        raise TestFailure(f"frame geometry: got {seen[-1]}, wanted {wanted}") from None
+
+
+def case_wm_alt_f4(session, args):
+    main = start(session, args.app)
+    expect("active window before Alt+F4", session.active_window(), main.id)
+    session.keys("alt+F4")
+    expect("exit code after Alt+F4", session.exit_code(), 0)
+    session.wait_no_window(MAIN_TITLE)
+
+
+def case_wm_frame_geometry(session, args):
+    main = start(session, args.app)
+    extents = wait_for("_NET_FRAME_EXTENTS",
+                       lambda: session.cardinals(main, "_NET_FRAME_EXTENTS"), 5)
+    left, right, top, bottom = extents
+    print(f"frame extents (left, right, top, bottom): {extents}")
+    if top <= max(left, right, bottom):
+        raise TestFailure(f"no title bar in the frame extents {extents}")
+    wait_outer_geometry(session, main, OUTER_GEOMETRY)
+    x, y, width, height = OUTER_GEOMETRY
+    # The client area is what the frame leaves of the outer size.
+    expect("client geometry", session.client_geometry(main),
+           (x + left, y + top, width - left - right, height - top - bottom))
+    shot = session.screenshot("wm_window.png")
+    print(f"screenshot: {shot}")
+
+
+def case_wm_title_icon(session, args):
+    main = start(session, args.app)
+    name = main.get_full_property(session.atom("_NET_WM_NAME"), session.atom("UTF8_STRING"))
+    expect("_NET_WM_NAME", name.value.decode("utf-8") if name is not None else None, MAIN_TITLE)
+    # The manager shows the title unchanged (it would set a visible name
+    # where it altered it).
+    visible = main.get_full_property(session.atom("_NET_WM_VISIBLE_NAME"),
+                                     session.atom("UTF8_STRING"))
+    if visible is not None:
+        expect("_NET_WM_VISIBLE_NAME", visible.value.decode("utf-8"), MAIN_TITLE)
+    data = session.cardinals(main, "_NET_WM_ICON")
+    if not data:
+        raise TestFailure("the window has no _NET_WM_ICON")
+    images = {}
+    at = 0
+    while at + 2 <= len(data):
+        width, height = data[at], data[at + 1]
+        pixels = data[at + 2:at + 2 + width * height]
+        if width <= 0 or height <= 0 or len(pixels) != width * height:
+            raise TestFailure(f"malformed _NET_WM_ICON entry {width}x{height} at {at}")
+        images[(width, height)] = pixels
+        at += 2 + width * height
+    expect("end of _NET_WM_ICON", at, len(data))
+    print(f"icon sizes: {sorted(images)}")
+    if (32, 32) not in images:
+        raise TestFailure(f"no 32x32 image among the icon sizes {sorted(images)}")
+    opaque = {p for p in images[(32, 32)] if (p >> 24) & 0xFF}
+    if len(opaque) < 2:
+        raise TestFailure("the 32x32 icon is empty or of one colour")
+
+
+def case_wm_minimise_restore(session, args):
+    main = start(session, args.app)
+    # Edit1 has the focus with its "0" selected; each Tab selects the next.
+    session.type("10")
+    session.keys("Tab")
+    session.type("20")
+    session.keys("Tab")
+    session.type("30")
+    wait_focus_look(session, main, EDIT3, True)
+    session.minimise(main)
+    if "_NET_WM_STATE_HIDDEN" not in session.atoms(main, "_NET_WM_STATE"):
+        raise TestFailure(f"minimised, yet _NET_WM_STATE is {session.atoms(main, '_NET_WM_STATE')}")
+    if any(name == MAIN_TITLE for _, name in session.windows()):
+        raise TestFailure("the minimised window is still on the screen")
+    session.activate(main)  # a click on the task-bar entry
+    expect("WM_STATE after the restore", session.wm_state(main), 1)  # NormalState
+    if "_NET_WM_STATE_HIDDEN" in session.atoms(main, "_NET_WM_STATE"):
+        raise TestFailure("restored, yet still hidden")
+    wait_outer_geometry(session, main, OUTER_GEOMETRY)
+    wait_focus_look(session, main, EDIT3, True)
+    # The focus is back in Edit3; reach each field by keys, which selects it.
+    expect("Edit1 after the restore", session.copy(keys=("shift+Tab", "shift+Tab", "ctrl+c")),
+           "10")
+    expect("Edit2 after the restore", session.copy(keys=("Tab", "ctrl+c")), "20")
+    expect("Edit3 after the restore", session.copy(keys=("Tab", "ctrl+c")), "30")
+
+
+def case_wm_reactivation_focus(session, args):
+    main = start(session, args.app)
+    session.keys("Tab")  # Edit2, its "0" selected
+    session.type("1234")
+    session.keys("Left", "Left")  # the caret between 2 and 3, nothing selected
+    wait_focus_look(session, main, EDIT2, True)
+    other = session.open_other_window("other")
+    # Away and back as a task bar does it. The program takes a deactivation
+    # with a short delay (a focus change that comes straight back is no
+    # change): each switch waits until the program has drawn it.
+    session.activate(other)
+    wait_focus_look(session, main, EDIT2, False)
+    session.activate(main)
+    wait_focus_look(session, main, EDIT2, True)
+    session.type("9")
+    # Away and back by a click on the main window's title bar.
+    session.activate(other)
+    wait_focus_look(session, main, EDIT2, False)
+    x, y, width, _ = session.outer_geometry(main)
+    top = session.cardinals(main, "_NET_FRAME_EXTENTS")[2]
+    click_at(session, (x + width // 2, y + top // 2))
+    wait_for("the main window to be active after the title bar click",
+             lambda: session.active_window() == main.id
+             and session.display.get_input_focus().focus.id == main.id, 10)
+    wait_focus_look(session, main, EDIT2, True)
+    session.type("8")
+    # Each character went in at the caret: nothing was selected anew.
+    expect("Edit2", session.copy(keys=("shift+Tab", "Tab", "ctrl+c")), "129834")
+    expect("Edit1", session.copy(keys=("shift+Tab", "ctrl+c")), "0")
+
+
+def case_wm_modal_box(session, args):
+    main = start(session, args.app)
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("abc")  # Edit1 10, Edit2 0, Edit3 abc
+    click_at(session, control_centre(session, main, *BUTTON1))
+    box = session.wait_window(APP_TITLE)
+    wait_for("the box to be active", lambda: session.active_window() == box.id, 10)
+    targets = [control_centre(session, main, *b) for b in (BUTTON2, BUTTON3)]
+    bx, by, bw, bh = session.outer_geometry(box)
+    for tx, ty in targets:
+        if bx <= tx < bx + bw and by <= ty < by + bh:
+            raise TestFailure(f"the box at {(bx, by, bw, bh)} covers the button at {(tx, ty)}")
+    # Button2 would write 0 into Edit3; Button3 would open a second box.
+    for target in targets:
+        click_at(session, target)
+    # The copy in the box is handled after the clicks: when it arrives, any
+    # effect of the clicks has happened.
+    text = session.copy()
+    if CONVERT_MESSAGE not in text:
+        raise TestFailure(f"box text {text!r}")
+    expect("active window with the box open", session.active_window(), box.id)
+    expect("boxes open", sum(1 for _, name in session.windows() if name == APP_TITLE), 1)
+    session.keys("Return")
+    session.wait_no_window(APP_TITLE)
+    wait_for("the main window to be active again",
+             lambda: session.active_window() == main.id
+             and session.display.get_input_focus().focus.id == main.id, 10)
+    # The focus is on Button1: Shift+Tab from it reaches Edit3.
+    expect("Edit3", session.copy(keys=("shift+Tab", "ctrl+c")), "abc")
+    expect("Edit2", session.copy(keys=("shift+Tab", "ctrl+c")), "0")
+    expect("Edit1", session.copy(keys=("shift+Tab", "ctrl+c")), "10")
+
+
 CASES = {
     "typical": case_typical,
     "convert_error": case_convert_error,
@@ -154,6 +359,12 @@ CASES = {
     "sigterm": case_sigterm,
     "idle": case_idle,
     "failed_start": case_failed_start,
+    "wm_alt_f4": case_wm_alt_f4,
+    "wm_frame_geometry": case_wm_frame_geometry,
+    "wm_title_icon": case_wm_title_icon,
+    "wm_minimise_restore": case_wm_minimise_restore,
+    "wm_reactivation_focus": case_wm_reactivation_focus,
+    "wm_modal_box": case_wm_modal_box,
 }
 
 
@@ -164,7 +375,7 @@ def main():
     parser.add_argument("--fault-app")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    session = XSession(args.out)
+    session = XSession(args.out, window_manager=args.case.startswith("wm_"))
     try:
         CASES[args.case](session, args)
     except (TestFailure, subprocess.SubprocessError) as failure:
@@ -177,6 +388,9 @@ def main():
         if session.app is not None:
             output = session.app.communicate()[0]
             print(output.decode("utf-8", "replace"))
+        if session.wm is not None:
+            with open(session.wm_log, encoding="utf-8", errors="replace") as log:
+                print("window manager output:\n" + log.read())
         print(f"FAIL {args.case}: {failure}")
         return 1
     finally:

@@ -2,17 +2,23 @@
 the program under test, and the means to drive and read it (xdotool, xclip,
 python3-xlib, ImageMagick's import). Every wait polls with a deadline.
 
-There is no window manager: the program's top-level windows are children of
-the root window. A close request is what a window manager sends when the
-user presses the close box or Alt+F4: a WM_DELETE_WINDOW client message of
-the WM_PROTOCOLS kind, sent here the same way.
+By default there is no window manager: the program's top-level windows are
+children of the root window. A close request is what a window manager sends
+when the user presses the close box or Alt+F4: a WM_DELETE_WINDOW client
+message of the WM_PROTOCOLS kind, sent here the same way.
+
+With window_manager=True an Openbox (configured by openbox-rc.xml beside this
+file) manages the display: it frames each window with its title bar and
+border, focuses on click, closes on Alt+F4, and answers the EWMH requests
+that a task bar sends (activate, minimise). Windows are then found through
+the manager's client list, and each has a frame window, a child of the root.
 """
 import os
 import signal
 import subprocess
 import time
 
-from Xlib import X, Xatom, display, protocol
+from Xlib import X, Xatom, Xutil, display, protocol
 
 
 class TestFailure(AssertionError):
@@ -32,8 +38,9 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
 
 
 class XSession:
-    def __init__(self, out_dir):
+    def __init__(self, out_dir, window_manager=False):
         self.out_dir = out_dir
+        self.wm = None
         os.makedirs(out_dir, exist_ok=True)
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
@@ -59,6 +66,126 @@ class XSession:
         self.display = display.Display(self.name)
         self.root = self.display.screen().root
         self.app = None
+        if window_manager:
+            try:
+                self._start_window_manager()
+            except BaseException:
+                self.close()
+                raise
+
+    # --- the window manager ---------------------------------------------------
+
+    def _start_window_manager(self):
+        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+        # Its own config and cache directories: no user setting, autostart
+        # or session of the machine reaches it, and it writes nothing there.
+        # Per display, as tests may run side by side.
+        home = os.path.join(self.out_dir, "openbox" + self.name.replace(":", "-"))
+        os.makedirs(home, exist_ok=True)
+        env = dict(self.env, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
+        self.wm_log = os.path.join(home, "openbox.log")
+        with open(self.wm_log, "wb") as log:
+            try:
+                self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", config],
+                                           env=env, stdout=log, stderr=subprocess.STDOUT)
+            except FileNotFoundError:
+                raise TestFailure("openbox is not installed (scripts/deps/qt.txt)") from None
+        check = self.atom("_NET_SUPPORTING_WM_CHECK")
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise TestFailure(f"openbox ended at start with {self.wm.returncode}")
+            prop = self.root.get_full_property(check, Xatom.WINDOW)
+            if prop is None or not prop.value:
+                return False
+            # The check window names itself: the manager is fully up.
+            child = self.display.create_resource_object("window", prop.value[0])
+            own = child.get_full_property(check, Xatom.WINDOW)
+            return own is not None and list(own.value) == [prop.value[0]]
+        wait_for("the window manager to manage the screen", managing, 20)
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def cardinals(self, window, name):
+        prop = window.get_full_property(self.atom(name), Xatom.CARDINAL)
+        return None if prop is None else list(prop.value)
+
+    def atoms(self, window, name):
+        prop = window.get_full_property(self.atom(name), Xatom.ATOM)
+        return [] if prop is None else [self.display.get_atom_name(a) for a in prop.value]
+
+    def active_window(self):
+        prop = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        return prop.value[0] if prop is not None and len(prop.value) else 0
+
+    def _root_message(self, window, type_name, data):
+        event = protocol.event.ClientMessage(window=window, client_type=self.atom(type_name),
+                                             data=(32, (data + [0] * 5)[:5]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
+                             X.SubstructureNotifyMask)
+        self.display.flush()
+
+    def activate(self, window, timeout=10.0):
+        """Asks the manager to activate the window as a task bar does (source 2,
+        a pager), restoring it if minimised; waits until it is active and has
+        the input focus."""
+        self._root_message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0])
+        wait_for("the window to become active",
+                 lambda: self.active_window() == window.id
+                 and self.display.get_input_focus().focus.id == window.id, timeout)
+
+    def minimise(self, window, timeout=10.0):
+        """Sends the ICCCM request to iconify (WM_CHANGE_STATE, IconicState) and
+        waits until the manager has hidden the window."""
+        iconic = 3
+        self._root_message(window, "WM_CHANGE_STATE", [iconic])
+        wait_for("the window to be minimised", lambda: self.wm_state(window) == iconic
+                 and window.get_attributes().map_state != X.IsViewable, timeout)
+
+    def open_other_window(self, title):
+        """Maps a plain window of another client (this test's connection) that
+        takes the focus when activated, and waits until the manager shows it."""
+        screen = self.display.screen()
+        window = self.root.create_window(600, 450, 200, 100, 0, screen.root_depth,
+                                         background_pixel=screen.white_pixel)
+        window.set_wm_name(title)
+        window.change_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"), 8,
+                               title.encode())
+        window.set_wm_hints(flags=Xutil.InputHint, input=1)
+        window.set_wm_class("other", "Other")
+        window.map()
+        self.display.flush()
+        wait_for("the other window to be managed",
+                 lambda: any(w.id == window.id for w, _ in self.windows()), 10)
+        return window
+
+    def wm_state(self, window):
+        state = self.atom("WM_STATE")
+        prop = window.get_full_property(state, state)
+        return prop.value[0] if prop is not None and len(prop.value) else None
+
+    def frame(self, window):
+        """The manager's frame: the ancestor of the window that is a child of
+        the root (the window itself without a manager)."""
+        while True:
+            tree = window.query_tree()
+            if tree.parent.id == self.root.id:
+                return window
+            window = tree.parent
+
+    def outer_geometry(self, window):
+        """(x, y, width, height) of the frame window on the screen."""
+        frame = self.frame(window)
+        geometry = frame.get_geometry()
+        return (geometry.x, geometry.y, geometry.width + 2 * geometry.border_width,
+                geometry.height + 2 * geometry.border_width)
+
+    def client_geometry(self, window):
+        """(x, y, width, height) of the window itself on the screen."""
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
 
     # --- the program -----------------------------------------------------
 
@@ -77,6 +204,13 @@ class XSession:
         if self.app is not None and self.app.poll() is None:
             self.app.kill()
             self.app.wait()
+        if self.wm is not None and self.wm.poll() is None:
+            self.wm.terminate()
+            try:
+                self.wm.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.wm.kill()
+                self.wm.wait()
         try:
             self.display.close()
         except Exception:
@@ -99,10 +233,17 @@ class XSession:
         name = window.get_wm_name()
         return name if isinstance(name, str) else (name or b"").decode("latin-1")
 
+    def top_levels(self):
+        if self.wm is None:
+            return self.root.query_tree().children
+        prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+        ids = [] if prop is None else prop.value
+        return [self.display.create_resource_object("window", i) for i in ids]
+
     def windows(self):
         """The mapped top-level windows: (window, title)."""
         found = []
-        for window in self.root.query_tree().children:
+        for window in self.top_levels():
             try:
                 if window.get_attributes().map_state == X.IsViewable:
                     found.append((window, self.title(window)))
@@ -139,7 +280,10 @@ class XSession:
         subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=20)
 
     def focus(self, window):
-        self.xdotool("windowfocus", "--sync", str(window.id))
+        if self.wm is not None:
+            self.activate(window)
+        else:
+            self.xdotool("windowfocus", "--sync", str(window.id))
 
     def keys(self, *keys):
         self.xdotool("key", "--delay", "30", *keys)
