@@ -14,7 +14,6 @@ that a task bar sends (activate, minimise). Windows are then found through
 the manager's client list, and each has a frame window, a child of the root.
 """
 import os
-import signal
 import subprocess
 import time
 
