@@ -425,34 +425,25 @@ FpResult<Extended> Div(Extended a, Extended b) {
   }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  // Long division, one quotient bit a step: 64 bits with the integer bit set,
-  // then a rounding bit; the remainder gives the sticky bit. The remainder
-  // stays below the divisor; its doubling may carry out of 64 bits.
+  // The quotient's 64 significant bits come from one 128-by-64 division of
+  // the dividend placed so that they fill the word exactly; the remainder
+  // gives the rounding bit (2 r >= b) and the sticky bit (2 r != b, r != 0).
   std::int32_t exp = ua.exp - ub.exp + kBias;
-  std::uint64_t rem = ua.sig;
-  if (rem < ub.sig) {
+  U128 dividend{ua.sig >> 1, ua.sig << 63};  // a.sig * 2^63: a.sig >= b.sig
+  if (ua.sig < ub.sig) {
     --exp;
-    rem = (rem << 1) - ub.sig;  // 2 * a.sig >= 2^64 > b.sig: the true value fits.
-  } else {
-    rem -= ub.sig;
+    dividend = {ua.sig, 0};  // a.sig * 2^64
   }
-  std::uint64_t quotient = 1;
-  std::uint64_t roundBit = 0;
-  for (int i = 0; i < 64; ++i) {
-    const bool carry = (rem & kIntegerBit) != 0;
-    rem <<= 1;
-    std::uint64_t bit = 0;
-    if (carry || rem >= ub.sig) {
-      rem -= ub.sig;
-      bit = 1;
-    }
-    if (i < 63) {
-      quotient = (quotient << 1) | bit;
-    } else {
-      roundBit = bit;
-    }
+  std::uint64_t rem = 0;
+  const std::uint64_t quotient = wide::Divide128By64(dividend, ub.sig, rem);
+  const std::uint64_t rest = ub.sig - rem;  // b - r, > 0: 2 r >= b when r >= b - r
+  std::uint64_t extra = 0;
+  if (rem >= rest) {
+    extra = kHalf | (rem != rest ? 1U : 0U);
+  } else if (rem != 0) {
+    extra = 1;
   }
-  const U128 sigExtra{quotient, (roundBit != 0 ? kHalf : 0U) | (rem != 0 ? 1U : 0U)};
+  const U128 sigExtra{quotient, extra};
   const Extended z = RoundPackExtended(sign, exp, sigExtra, flags);
   return {z, flags};
 }

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/float_unit.h"
 #include "core/power_tables.h"
+#include "core/wide128.h"
 #include "platform/platform.h"
 
 namespace ohm {
@@ -72,35 +73,6 @@ std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   return integer;
 }
 
-// (u1 * 2^64 + u0) / v and its remainder, for a normalised v (top bit set)
-// and u1 < v: long division in 32-bit digits (Knuth's algorithm D).
-std::uint64_t Divide128By64(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
-                            std::uint64_t& remainder) {
-  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-  constexpr std::uint64_t kMask = kBase - 1;
-  const std::uint64_t v1 = v >> 32;
-  const std::uint64_t v0 = v & kMask;
-  const std::uint64_t digit1 = u0 >> 32;
-  const std::uint64_t digit0 = u0 & kMask;
-  const auto quotientDigit = [&](std::uint64_t top, std::uint64_t next) {
-    std::uint64_t q = top / v1;
-    std::uint64_t rhat = top - q * v1;
-    while (q >= kBase || q * v0 > ((rhat << 32) | next)) {
-      --q;
-      rhat += v1;
-      if (rhat >= kBase) {
-        break;
-      }
-    }
-    return q;
-  };
-  const std::uint64_t q1 = quotientDigit(u1, digit1);
-  const std::uint64_t middle = (u1 << 32) + digit1 - q1 * v;
-  const std::uint64_t q0 = quotientDigit(middle, digit0);
-  remainder = (middle << 32) + digit0 - q0 * v;
-  return (q1 << 32) | q0;
-}
-
 constexpr int kExactPowersOfTen = 27;  // 10^0 .. 10^27 are exact extended values
 
 constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
@@ -129,10 +101,10 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   std::uint64_t remainder = 0;
   std::uint64_t quotient = 0;
   if (dividend < divisor) {  // dividend * 2^64 / divisor lies in [2^63, 2^64)
-    quotient = Divide128By64(dividend, 0, divisor, remainder);
+    quotient = wide::Divide128By64({dividend, 0}, divisor, remainder);
     exponent -= 1;
   } else {  // dividend * 2^63 / divisor lies in [2^63, 2^64)
-    quotient = Divide128By64(dividend >> 1, dividend << 63, divisor, remainder);
+    quotient = wide::Divide128By64({dividend >> 1, dividend << 63}, divisor, remainder);
   }
   // Round to nearest, ties to even: compare the remainder with half the divisor.
   const std::uint64_t other = divisor - remainder;
