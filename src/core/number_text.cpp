@@ -319,21 +319,76 @@ Extended ParseQuantity(std::string_view text) {
   return accumulator;
 }
 
-DecimalDigits MakeDecimalDigits(Extended value, int precision) {
-  DecimalDigits digits;
+namespace {
+
+// 10^k as integers, k = 0 .. 18.
+constexpr std::array<std::uint64_t, kDecimalFormDigits + 1> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, kDecimalFormDigits + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) {
+    powers[k] = powers[k - 1] * 10;
+  }
+  return powers;
+}();
+
+// "00" "01" ... "99": digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes n < 10^count as exactly count digits, leading zeros included.
+void WriteDigits(char* out, std::uint64_t n, int count) {
+  auto at = static_cast<std::size_t>(count);
+  while (at >= 2) {
+    const auto pair = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    at -= 2;
+    out[at] = kDigitPairs[2 * pair];
+    out[at + 1] = kDigitPairs[2 * pair + 1];
+  }
+  if (at == 1) {
+    out[0] = static_cast<char>('0' + n);
+  }
+}
+
+// Drops the trailing decimal zeros of n != 0; returns how many there were.
+int StripTrailingZeros(std::uint64_t& n) {
+  int zeros = 0;
+  while (n % 100000000 == 0) {
+    n /= 100000000;
+    zeros += 8;
+  }
+  // Fewer than 8 remain: 4, 2 and 1 take them all.
+  for (const int step : {4, 2, 1}) {
+    const std::uint64_t power = kIntegerPowersOfTen[static_cast<std::size_t>(step)];
+    if (n % power == 0) {
+      n /= power;
+      zeros += step;
+    }
+  }
+  return zeros;
+}
+
+// MakeDecimalDigits, also giving the length of DigitText.
+int MakeDigits(Extended value, int precision, DecimalDigits& digits) {
   // Step 1: the values without digits.
   switch (value.Classify()) {
     case Extended::Kind::Zero:
     case Extended::Kind::Denormal:
-      return digits;
+      return 0;
     case Extended::Kind::Infinity:
       digits.PointPosition = kPointPositionInfinity;
       digits.IsNegative = value.Sign();
-      return digits;
+      return 0;
     case Extended::Kind::NaN:
     case Extended::Kind::Unsupported:  // no number: the unit would deliver a NaN for it
       digits.PointPosition = kPointPositionNaN;
-      return digits;
+      return 0;
     case Extended::Kind::Normal:
       break;
   }
@@ -351,8 +406,8 @@ DecimalDigits MakeDecimalDigits(Extended value, int precision) {
   // Step 4: to an integer, ties to even.
   std::uint64_t integer = RoundToInteger(unit, scaled);
   // Step 5: an estimate one too low gave 19 digits; one too high is left be.
-  // Step 6: to an integer again, written as exactly 18 digits. The estimate
-  // never runs low by more than one, so the integer stays below 10^18.
+  // Step 6: to an integer again: the 18-digit form, leading zeros included.
+  // The estimate never runs low by more than one, so it stays below 10^18.
   if (integer >= kTenTo18) {
     // The unit's division of this integer by ten, done with integers.
     scaled = DivideByPowerOfTen(unit, integer, 1);
@@ -360,43 +415,82 @@ DecimalDigits MakeDecimalDigits(Extended value, int precision) {
     integer = RoundToInteger(unit, scaled);
   }
   assert(integer < kTenTo18);
-  char form[kDecimalFormDigits];
-  for (int i = kDecimalFormDigits - 1; i >= 0; --i) {
-    form[i] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  }
 
   // Step 7: cut to the precision, judged on the next digit alone: half up.
+  // On the integer: the first `precision` digits of the 18-digit form are
+  // its quotient by 10^(18 - precision). Adding one there and dropping the
+  // trailing zeros is the same as dropping the 9s that carry; a carry past
+  // the first digit leaves 10^precision, the single digit 1 one place up.
+  const int cut = kDecimalFormDigits - precision;
+  std::uint64_t kept = integer / kIntegerPowersOfTen[static_cast<std::size_t>(cut)];
   int length = precision;
-  if (precision < kDecimalFormDigits && form[precision] >= '5') {
-    while (length > 0 && form[length - 1] == '9') {
-      --length;  // a 9 that carries is dropped
-    }
-    if (length == 0) {
-      form[0] = '1';
+  if (cut > 0 && integer / kIntegerPowersOfTen[static_cast<std::size_t>(cut - 1)] % 10 >= 5) {
+    ++kept;
+    if (kept == kIntegerPowersOfTen[static_cast<std::size_t>(precision)]) {
+      kept = 1;
       length = 1;
       ++point;
-    } else {
-      ++form[length - 1];
     }
+  }
+  if (kept == 0) {
+    length = 0;
   } else {
-    while (length > 0 && form[length - 1] == '0') {
-      --length;
-    }
+    length -= StripTrailingZeros(kept);
   }
 
   // Step 8.
   digits.PointPosition = static_cast<std::int16_t>(point);
   digits.IsNegative = value.Sign();
-  std::copy_n(form, length, digits.DigitText);
+  WriteDigits(digits.DigitText, kept, length);
   digits.DigitText[length] = '\0';
+  return length;
+}
+
+// Appends to a small fixed buffer: a written number is at most 23 characters.
+class TextBuffer {
+ public:
+  void Put(char c) { text_[size_++] = c; }
+  void Put(const char* chars, std::size_t count) {
+    std::copy_n(chars, count, text_.data() + size_);
+    size_ += count;
+  }
+  void PutZeros(std::size_t count) {
+    std::fill_n(text_.data() + size_, count, '0');
+    size_ += count;
+  }
+  // An exponent in decimal, "-" in front when negative, no leading zeros.
+  void PutExponent(int exponent) {
+    if (exponent < 0) {
+      Put('-');
+    }
+    auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    int count = 1;
+    while (count < 5 && magnitude >= kIntegerPowersOfTen[static_cast<std::size_t>(count)]) {
+      ++count;
+    }
+    WriteDigits(text_.data() + size_, magnitude, count);
+    size_ += static_cast<std::size_t>(count);
+  }
+  [[nodiscard]] std::string Text() const { return std::string(text_.data(), size_); }
+
+ private:
+  std::array<char, 32> text_{};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+DecimalDigits MakeDecimalDigits(Extended value, int precision) {
+  DecimalDigits digits;
+  MakeDigits(value, precision, digits);
   return digits;
 }
 
 std::string FormatQuantity(Extended value) {
   constexpr int kPrecision = 15;
   const char separator = DecimalChar();
-  const DecimalDigits d = MakeDecimalDigits(value, kPrecision);
+  DecimalDigits d;
+  const auto length = static_cast<std::size_t>(MakeDigits(value, kPrecision, d));
   if (d.PointPosition == kPointPositionNaN) {
     return "NAN";
   }
@@ -404,43 +498,42 @@ std::string FormatQuantity(Extended value) {
     return d.IsNegative ? "-INF" : "INF";
   }
 
-  const std::string_view digitText(d.DigitText);
+  const char* digitText = d.DigitText;
   const int point = d.PointPosition;
-  std::string text;
-  text.reserve(24);
+  TextBuffer text;
   if (d.IsNegative) {
-    text += '-';
+    text.Put('-');
   }
   if (point > kPrecision || point < -3) {
     // Scientific: d.ddd E exponent, no "+", no leading zeros.
-    text += digitText[0];
-    if (digitText.size() > 1) {
-      text += separator;
-      text += digitText.substr(1);
+    text.Put(digitText[0]);
+    if (length > 1) {
+      text.Put(separator);
+      text.Put(digitText + 1, length - 1);
     }
-    text += 'E';
-    text += std::to_string(point - 1);
+    text.Put('E');
+    text.PutExponent(point - 1);
   } else if (point >= 1) {
     // Plain, with integer digits.
     const auto integerCount = static_cast<std::size_t>(point);
-    if (digitText.size() <= integerCount) {
-      text += digitText;
-      text.append(integerCount - digitText.size(), '0');
+    if (length <= integerCount) {
+      text.Put(digitText, length);
+      text.PutZeros(integerCount - length);
     } else {
-      text += digitText.substr(0, integerCount);
-      text += separator;
-      text += digitText.substr(integerCount);
+      text.Put(digitText, integerCount);
+      text.Put(separator);
+      text.Put(digitText + integerCount, length - integerCount);
     }
   } else {
     // Plain, below one.
-    text += '0';
-    if (!digitText.empty()) {
-      text += separator;
-      text.append(static_cast<std::size_t>(-point), '0');
-      text += digitText;
+    text.Put('0');
+    if (length != 0) {
+      text.Put(separator);
+      text.PutZeros(static_cast<std::size_t>(-point));
+      text.Put(digitText, length);
     }
   }
-  return text;
+  return text.Text();
 }
 
 }  // namespace ohm
