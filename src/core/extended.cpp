@@ -58,6 +58,13 @@ Extended Pack(bool sign, std::int32_t biasedExponent, std::uint64_t sig) {
   return Extended::FromBits(signExponent, sig);
 }
 
+// A normal number: exponent field 1 .. 0x7FFE and the integer bit set.
+bool IsNormalEncoding(Extended x) {
+  const int exponent = x.BiasedExponent();
+  return exponent != 0 && exponent != Extended::kMaxBiasedExponent &&
+         (x.Significand() & kIntegerBit) != 0;
+}
+
 bool IsSignaling(Extended x) {
   return x.Classify() == Extended::Kind::NaN && (x.Significand() & kQuietBit) == 0;
 }
@@ -238,6 +245,45 @@ Extended SubMagnitudes(bool sign, Unpacked a, Unpacked b, FpFlags& flags) {
   return RoundPackExtended(sign, a.exp - shift, difference, flags);
 }
 
+// The product of two normalised significands (bit 63 set), rounded once.
+Extended MultiplySignificands(bool sign, std::int32_t expA, std::uint64_t sigA, std::int32_t expB,
+                              std::uint64_t sigB, FpFlags& flags) {
+  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+  U128 product = wide::Mul64To128(sigA, sigB);
+  std::int32_t exp = expA + expB - kBias;
+  if ((product.hi & kIntegerBit) != 0) {
+    ++exp;
+  } else {
+    product = wide::ShiftLeft(product, 1);
+  }
+  return RoundPackExtended(sign, exp, product, flags);
+}
+
+// The quotient of two normalised significands (bit 63 set), rounded once.
+Extended DivideSignificands(bool sign, std::int32_t expA, std::uint64_t sigA, std::int32_t expB,
+                            std::uint64_t sigB, FpFlags& flags) {
+  // The quotient's 64 significant bits come from one 128-by-64 division of
+  // the dividend placed so that they fill the word exactly; the remainder
+  // gives the rounding bit (2 r >= b) and the sticky bit (2 r != b, r != 0).
+  std::int32_t exp = expA - expB + kBias;
+  U128 dividend{sigA >> 1, sigA << 63};  // sigA * 2^63 when sigA >= sigB
+  if (sigA < sigB) {
+    --exp;
+    dividend = {sigA, 0};  // sigA * 2^64
+  }
+  std::uint64_t rem = 0;
+  const std::uint64_t quotient = wide::Divide128By64(dividend, sigB, rem);
+  const std::uint64_t rest = sigB - rem;  // b - r, > 0: 2 r >= b when r >= b - r
+  std::uint64_t extra = 0;
+  if (rem >= rest) {
+    extra = kHalf | (rem != rest ? 1U : 0U);
+  } else if (rem != 0) {
+    extra = 1;
+  }
+  const U128 sigExtra{quotient, extra};
+  return RoundPackExtended(sign, exp, sigExtra, flags);
+}
+
 FpResult<Extended> AddSigned(Extended a, Extended b, bool negateB) {
   FpFlags flags = 0;
   if (auto special = ScreenOperands(a, b, flags)) {
@@ -369,6 +415,14 @@ FpResult<Extended> Sub(Extended a, Extended b) { return AddSigned(a, b, true); }
 // rounding. The sign of a zero or infinite result is the exclusive or.
 FpResult<Extended> Mul(Extended a, Extended b) {
   FpFlags flags = 0;
+  // Two normal operands (the usual case): no special value to settle and no
+  // normalising shift; the significand arithmetic below, without the screening.
+  if (IsNormalEncoding(a) && IsNormalEncoding(b)) {
+    const Extended z =
+        MultiplySignificands(a.Sign() != b.Sign(), a.BiasedExponent(), a.Significand(),
+                             b.BiasedExponent(), b.Significand(), flags);
+    return {z, flags};
+  }
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
@@ -386,15 +440,7 @@ FpResult<Extended> Mul(Extended a, Extended b) {
   }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
-  U128 product = wide::Mul64To128(ua.sig, ub.sig);
-  std::int32_t exp = ua.exp + ub.exp - kBias;
-  if ((product.hi & kIntegerBit) != 0) {
-    ++exp;
-  } else {
-    product = wide::ShiftLeft(product, 1);
-  }
-  const Extended z = RoundPackExtended(sign, exp, product, flags);
+  const Extended z = MultiplySignificands(sign, ua.exp, ua.sig, ub.exp, ub.sig, flags);
   return {z, flags};
 }
 
@@ -402,6 +448,11 @@ FpResult<Extended> Mul(Extended a, Extended b) {
 // (masked result: infinity); DE for a denormal operand; PE/UE/OE from the rounding.
 FpResult<Extended> Div(Extended a, Extended b) {
   FpFlags flags = 0;
+  if (IsNormalEncoding(a) && IsNormalEncoding(b)) {  // the usual case, as in Mul
+    const Extended z = DivideSignificands(a.Sign() != b.Sign(), a.BiasedExponent(), a.Significand(),
+                                          b.BiasedExponent(), b.Significand(), flags);
+    return {z, flags};
+  }
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
@@ -425,26 +476,7 @@ FpResult<Extended> Div(Extended a, Extended b) {
   }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  // The quotient's 64 significant bits come from one 128-by-64 division of
-  // the dividend placed so that they fill the word exactly; the remainder
-  // gives the rounding bit (2 r >= b) and the sticky bit (2 r != b, r != 0).
-  std::int32_t exp = ua.exp - ub.exp + kBias;
-  U128 dividend{ua.sig >> 1, ua.sig << 63};  // a.sig * 2^63: a.sig >= b.sig
-  if (ua.sig < ub.sig) {
-    --exp;
-    dividend = {ua.sig, 0};  // a.sig * 2^64
-  }
-  std::uint64_t rem = 0;
-  const std::uint64_t quotient = wide::Divide128By64(dividend, ub.sig, rem);
-  const std::uint64_t rest = ub.sig - rem;  // b - r, > 0: 2 r >= b when r >= b - r
-  std::uint64_t extra = 0;
-  if (rem >= rest) {
-    extra = kHalf | (rem != rest ? 1U : 0U);
-  } else if (rem != 0) {
-    extra = 1;
-  }
-  const U128 sigExtra{quotient, extra};
-  const Extended z = RoundPackExtended(sign, exp, sigExtra, flags);
+  const Extended z = DivideSignificands(sign, ua.exp, ua.sig, ub.exp, ub.sig, flags);
   return {z, flags};
 }
 
