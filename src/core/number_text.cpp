@@ -121,6 +121,9 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   return Extended::FromBits(static_cast<std::uint16_t>(exponent + Extended::kBias), quotient);
 }
 
+// Any 19 decimal digits make an integer below 10^19 < 2^64.
+constexpr std::size_t kDigitsThatFitAWord = 19;
+
 // The pieces of a field text as the reading steps find them; the arithmetic
 // runs afterwards, in the same order as the digits were taken.
 struct NumberPieces {
@@ -128,6 +131,9 @@ struct NumberPieces {
   std::string_view integerDigits;
   std::string_view fractionDigits;
   int exponent = 0;  // at most 4999 in size
+  // The value of all the digits, integer then fraction, as an integer;
+  // meaningful when there are at most kDigitsThatFitAWord of them.
+  std::uint64_t digitValue = 0;
 };
 
 // Steps 2 to 8 of the reading: false for an invalid text.
@@ -139,9 +145,17 @@ bool LexQuantity(std::string_view text, char separator, NumberPieces& pieces) {
       ++i;
     }
   };
+  // The digits' value is gathered on the way (it wraps harmlessly when
+  // there are too many digits for it to be used).
+  std::uint64_t digitValue = 0;
   const auto takeDigits = [&] {
     const std::size_t start = i;
-    while (i < end && IsDigit(text[i])) {
+    while (i < end) {
+      const auto digit = static_cast<unsigned char>(text[i] - '0');
+      if (digit > 9) {
+        break;
+      }
+      digitValue = digitValue * 10 + digit;
       ++i;
     }
     return text.substr(start, i - start);
@@ -166,6 +180,7 @@ bool LexQuantity(std::string_view text, char separator, NumberPieces& pieces) {
   if (i == mantissaStart) {
     return false;
   }
+  pieces.digitValue = digitValue;
   // Step 7: the exponent; a letter with no digits behind it means 0.
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
@@ -287,11 +302,20 @@ Extended ParseQuantity(std::string_view text) {
     RaiseInvalidText(text);
   }
 
-  // Steps 4 and 5: the digits into one accumulator.
-  DigitAccumulator digits(unit);
-  digits.Take(pieces.integerDigits);
-  digits.Take(pieces.fractionDigits);
-  Extended accumulator = digits.Value();
+  // Steps 4 and 5: the digits into one accumulator. Up to 19 digits the
+  // lexer's integer is the accumulator's exact value.
+  std::optional<std::uint64_t> exactDigits;
+  Extended accumulator;
+  if (pieces.integerDigits.size() + pieces.fractionDigits.size() <= kDigitsThatFitAWord) {
+    exactDigits = pieces.digitValue;
+    accumulator = ExtendedFromInteger(pieces.digitValue);
+  } else {
+    DigitAccumulator digits(unit);
+    digits.Take(pieces.integerDigits);
+    digits.Take(pieces.fractionDigits);
+    accumulator = digits.Value();
+    exactDigits = digits.ExactValue();
+  }
 
   // Step 9: scale by the exponent less the count of fraction digits. A
   // power of -5120 or below gives zero however far below it lies.
@@ -299,7 +323,6 @@ Extended ParseQuantity(std::string_view text) {
       std::max<std::int64_t>(static_cast<std::int64_t>(pieces.exponent) -
                                  static_cast<std::int64_t>(pieces.fractionDigits.size()),
                              -kScaleLimit);
-  const std::optional<std::uint64_t> exactDigits = digits.ExactValue();
   if (exactDigits && *exactDigits != 0 && power < 0 && power >= -kExactPowersOfTen) {
     // One division by an exact power of ten, the common case of a fraction.
     accumulator = DivideByPowerOfTen(unit, *exactDigits, static_cast<int>(-power));
