@@ -397,21 +397,31 @@ int StripTrailingZeros(std::uint64_t& n) {
   return zeros;
 }
 
-// MakeDecimalDigits, also giving the length of DigitText.
-int MakeDigits(Extended value, int precision, DecimalDigits& digits) {
+// A decimal form before it is written out: the digits as an integer of
+// `length` digits (leading zeros included, no trailing zero).
+struct DecimalForm {
+  std::int16_t point = 0;  // as PointPosition
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int length = 0;
+};
+
+// MakeDecimalDigits, with the digits left as an integer.
+DecimalForm MakeForm(Extended value, int precision) {
+  DecimalForm form;
   // Step 1: the values without digits.
   switch (value.Classify()) {
     case Extended::Kind::Zero:
     case Extended::Kind::Denormal:
-      return 0;
+      return form;
     case Extended::Kind::Infinity:
-      digits.PointPosition = kPointPositionInfinity;
-      digits.IsNegative = value.Sign();
-      return 0;
+      form.point = kPointPositionInfinity;
+      form.negative = value.Sign();
+      return form;
     case Extended::Kind::NaN:
     case Extended::Kind::Unsupported:  // no number: the unit would deliver a NaN for it
-      digits.PointPosition = kPointPositionNaN;
-      return 0;
+      form.point = kPointPositionNaN;
+      return form;
     case Extended::Kind::Normal:
       break;
   }
@@ -425,17 +435,20 @@ int MakeDigits(Extended value, int precision, DecimalDigits& digits) {
 
   // Step 3: scale |x| to about 18 integer digits.
   const Extended magnitude = Extended::FromBits(value.SignExponent() & 0x7FFF, value.Significand());
-  Extended scaled = ScaleByPowerOfTen(magnitude, kDecimalFormDigits - point);
+  const Extended scaled = ScaleByPowerOfTen(magnitude, kDecimalFormDigits - point);
   // Step 4: to an integer, ties to even.
   std::uint64_t integer = RoundToInteger(unit, scaled);
   // Step 5: an estimate one too low gave 19 digits; one too high is left be.
   // Step 6: to an integer again: the 18-digit form, leading zeros included.
   // The estimate never runs low by more than one, so it stays below 10^18.
   if (integer >= kTenTo18) {
-    // The unit's division of this integer by ten, done with integers.
-    scaled = DivideByPowerOfTen(unit, integer, 1);
     ++point;
-    integer = RoundToInteger(unit, scaled);
+    if (integer % 10 == 0) {
+      integer /= 10;  // the unit's exact quotient, an integer: no rounding, no flag
+    } else {
+      // The unit's division of this integer by ten, done with integers.
+      integer = RoundToInteger(unit, DivideByPowerOfTen(unit, integer, 1));
+    }
   }
   assert(integer < kTenTo18);
 
@@ -462,24 +475,26 @@ int MakeDigits(Extended value, int precision, DecimalDigits& digits) {
   }
 
   // Step 8.
-  digits.PointPosition = static_cast<std::int16_t>(point);
-  digits.IsNegative = value.Sign();
-  WriteDigits(digits.DigitText, kept, length);
-  digits.DigitText[length] = '\0';
-  return length;
+  form.point = static_cast<std::int16_t>(point);
+  form.negative = value.Sign();
+  form.digits = kept;
+  form.length = length;
+  return form;
 }
 
-// Appends to a small fixed buffer: a written number is at most 23 characters.
+// Writes into a small fixed buffer: a written number is at most 23 characters.
 class TextBuffer {
  public:
   void Put(char c) { text_[size_++] = c; }
-  void Put(const char* chars, std::size_t count) {
-    std::copy_n(chars, count, text_.data() + size_);
-    size_ += count;
+  // n < 10^count as exactly count digits.
+  void PutDigits(std::uint64_t n, int count) {
+    WriteDigits(text_.data() + size_, n, count);
+    size_ += static_cast<std::size_t>(count);
   }
-  void PutZeros(std::size_t count) {
-    std::fill_n(text_.data() + size_, count, '0');
-    size_ += count;
+  void PutZeros(int count) {
+    for (int k = 0; k < count; ++k) {
+      Put('0');
+    }
   }
   // An exponent in decimal, "-" in front when negative, no leading zeros.
   void PutExponent(int exponent) {
@@ -491,8 +506,7 @@ class TextBuffer {
     while (count < 5 && magnitude >= kIntegerPowersOfTen[static_cast<std::size_t>(count)]) {
       ++count;
     }
-    WriteDigits(text_.data() + size_, magnitude, count);
-    size_ += static_cast<std::size_t>(count);
+    PutDigits(magnitude, count);
   }
   [[nodiscard]] std::string Text() const { return std::string(text_.data(), size_); }
 
@@ -504,56 +518,69 @@ class TextBuffer {
 }  // namespace
 
 DecimalDigits MakeDecimalDigits(Extended value, int precision) {
+  const DecimalForm form = MakeForm(value, precision);
   DecimalDigits digits;
-  MakeDigits(value, precision, digits);
+  digits.PointPosition = form.point;
+  digits.IsNegative = form.negative;
+  WriteDigits(digits.DigitText, form.digits, form.length);
+  digits.DigitText[form.length] = '\0';
   return digits;
 }
 
 std::string FormatQuantity(Extended value) {
   constexpr int kPrecision = 15;
   const char separator = DecimalChar();
-  DecimalDigits d;
-  const auto length = static_cast<std::size_t>(MakeDigits(value, kPrecision, d));
-  if (d.PointPosition == kPointPositionNaN) {
+  const DecimalForm d = MakeForm(value, kPrecision);
+  if (d.point == kPointPositionNaN) {
     return "NAN";
   }
-  if (d.PointPosition == kPointPositionInfinity) {
-    return d.IsNegative ? "-INF" : "INF";
+  if (d.point == kPointPositionInfinity) {
+    return d.negative ? "-INF" : "INF";
   }
 
-  const char* digitText = d.DigitText;
-  const int point = d.PointPosition;
+  // The digits are split where the text needs them by a quotient and a
+  // remainder by a power of ten, and written straight into place.
+  const auto split = [&d](int leading, std::uint64_t& rest) {
+    const std::uint64_t power = kIntegerPowersOfTen[static_cast<std::size_t>(d.length - leading)];
+    rest = d.digits % power;
+    return d.digits / power;
+  };
+  // A normal value's 18-digit form has at least 16 significant digits, so
+  // there is always a first digit.
+  assert(d.length >= 1 || d.point == 0);
+  const int point = d.point;
   TextBuffer text;
-  if (d.IsNegative) {
+  if (d.negative) {
     text.Put('-');
   }
   if (point > kPrecision || point < -3) {
     // Scientific: d.ddd E exponent, no "+", no leading zeros.
-    text.Put(digitText[0]);
-    if (length > 1) {
+    std::uint64_t rest = 0;
+    text.PutDigits(split(1, rest), 1);
+    if (d.length > 1) {
       text.Put(separator);
-      text.Put(digitText + 1, length - 1);
+      text.PutDigits(rest, d.length - 1);
     }
     text.Put('E');
     text.PutExponent(point - 1);
   } else if (point >= 1) {
     // Plain, with integer digits.
-    const auto integerCount = static_cast<std::size_t>(point);
-    if (length <= integerCount) {
-      text.Put(digitText, length);
-      text.PutZeros(integerCount - length);
+    if (d.length <= point) {
+      text.PutDigits(d.digits, d.length);
+      text.PutZeros(point - d.length);
     } else {
-      text.Put(digitText, integerCount);
+      std::uint64_t rest = 0;
+      text.PutDigits(split(point, rest), point);
       text.Put(separator);
-      text.Put(digitText + integerCount, length - integerCount);
+      text.PutDigits(rest, d.length - point);
     }
   } else {
     // Plain, below one.
     text.Put('0');
-    if (length != 0) {
+    if (d.length != 0) {
       text.Put(separator);
-      text.PutZeros(static_cast<std::size_t>(-point));
-      text.Put(digitText, length);
+      text.PutZeros(-point);
+      text.PutDigits(d.digits, d.length);
     }
   }
   return text.Text();
