@@ -144,6 +144,22 @@ Extended PackExtended(const Rounded& r) {
 }
 
 Extended RoundPackExtended(bool sign, std::int32_t exp, U128 sigExtra, FpFlags& flags) {
+  // Well inside the normal range (the usual case) RoundPack comes down to
+  // rounding the second word away, with no underflow and no overflow.
+  if (exp >= kExtendedFormat.minExp && exp < kExtendedFormat.maxExp) {
+    std::uint64_t kept = sigExtra.hi;
+    if (sigExtra.lo != 0) {
+      flags |= kFlagPrecision;
+      if (RoundsUp(sigExtra)) {
+        ++kept;
+        if (kept == 0) {  // carried into a new exponent, still in range
+          kept = kIntegerBit;
+          ++exp;
+        }
+      }
+    }
+    return Pack(sign, exp, kept);
+  }
   return PackExtended(RoundPack(kExtendedFormat, sign, exp, sigExtra, flags));
 }
 
