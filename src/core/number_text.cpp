@@ -84,6 +84,22 @@ constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
   return powers;
 }();
 
+// The normalised 5^k and their reciprocals, for the divisions below.
+struct FivePower {
+  std::uint64_t divisor = 0;
+  int shift = 0;
+  std::uint64_t reciprocal = 0;
+};
+constexpr std::array<FivePower, kExactPowersOfTen + 1> kFivePowers = [] {
+  std::array<FivePower, kExactPowersOfTen + 1> table{};
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const int shift = std::countl_zero(kPowersOfFive[k]);
+    const std::uint64_t divisor = kPowersOfFive[k] << shift;
+    table[k] = {divisor, shift, wide::ReciprocalOf(divisor)};
+  }
+  return table;
+}();
+
 // n / 10^k for an integer 0 < n < 2^64 and 1 <= k <= 27: the quotient by the
 // exact table entry, rounded to nearest at 64 bits with the flag the unit's
 // division raises (precision when inexact; nothing else can arise here).
@@ -94,17 +110,17 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   // n / 10^k = (n / 5^k) * 2^-k; both operands normalised to 64 bits.
   const int nShift = std::countl_zero(n);
   const std::uint64_t dividend = n << nShift;
-  const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
-  const int dShift = std::countl_zero(five);
-  const std::uint64_t divisor = five << dShift;
-  int exponent = dShift - nShift - k;
+  const FivePower& five = kFivePowers[static_cast<std::size_t>(k)];
+  const std::uint64_t divisor = five.divisor;
+  int exponent = five.shift - nShift - k;
   std::uint64_t remainder = 0;
   std::uint64_t quotient = 0;
   if (dividend < divisor) {  // dividend * 2^64 / divisor lies in [2^63, 2^64)
-    quotient = wide::Divide128By64({dividend, 0}, divisor, remainder);
+    quotient = wide::Divide128By64({dividend, 0}, divisor, five.reciprocal, remainder);
     exponent -= 1;
   } else {  // dividend * 2^63 / divisor lies in [2^63, 2^64)
-    quotient = wide::Divide128By64({dividend >> 1, dividend << 63}, divisor, remainder);
+    quotient =
+        wide::Divide128By64({dividend >> 1, dividend << 63}, divisor, five.reciprocal, remainder);
   }
   // Round to nearest, ties to even: compare the remainder with half the divisor.
   const std::uint64_t other = divisor - remainder;

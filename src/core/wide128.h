@@ -106,6 +106,33 @@ constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t& re
   return (q1 << 32) | q0;
 }
 
+// The reciprocal of a normalised divisor v that Divide128By64 below takes:
+// floor((2^128 - 1) / v) - 2^64. Worth it for a divisor used again and again.
+constexpr std::uint64_t ReciprocalOf(std::uint64_t v) {
+  std::uint64_t remainder = 0;
+  return Divide128By64({~v, ~std::uint64_t{0}}, v, remainder);
+}
+
+// The same division given the divisor's reciprocal: one product and at most
+// two corrections instead of two divisions (Moeller and Granlund, "Improved
+// division by invariant integers", algorithm 4). Same quotient and remainder.
+constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t reciprocal,
+                                      std::uint64_t& remainder) {
+  const U128 estimate = Add(Mul64To128(reciprocal, u.hi), u);
+  std::uint64_t q = estimate.hi + 1;
+  std::uint64_t r = u.lo - q * v;  // modulo 2^64
+  if (r > estimate.lo) {
+    --q;
+    r += v;
+  }
+  if (r >= v) {  // rare
+    ++q;
+    r -= v;
+  }
+  remainder = r;
+  return q;
+}
+
 // Leading zero bits of a non-zero value (128 for zero).
 constexpr int CountLeadingZeros(U128 a) {
   return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo);

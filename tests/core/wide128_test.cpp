@@ -30,13 +30,20 @@ std::uint64_t BitwiseDivide(U128 u, std::uint64_t v, std::uint64_t& remainder) {
   return quotient;
 }
 
+// Both divisions, by digits and by the reciprocal, against the reference.
 void ExpectSameAsBitwise(U128 u, std::uint64_t v) {
-  std::uint64_t remainder = 0;
   std::uint64_t expectedRemainder = 0;
-  const std::uint64_t quotient = Divide128By64(u, v, remainder);
   const std::uint64_t expected = BitwiseDivide(u, v, expectedRemainder);
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient = Divide128By64(u, v, remainder);
   EXPECT_EQ(quotient, expected) << std::hex << u.hi << ":" << u.lo << " / " << v;
   EXPECT_EQ(remainder, expectedRemainder) << std::hex << u.hi << ":" << u.lo << " / " << v;
+  std::uint64_t remainderByReciprocal = 0;
+  const std::uint64_t byReciprocal = Divide128By64(u, v, ReciprocalOf(v), remainderByReciprocal);
+  EXPECT_EQ(byReciprocal, expected)
+      << "by reciprocal " << std::hex << u.hi << ":" << u.lo << " / " << v;
+  EXPECT_EQ(remainderByReciprocal, expectedRemainder)
+      << "by reciprocal " << std::hex << u.hi << ":" << u.lo << " / " << v;
 }
 
 TEST(Wide128, DivisionAtTheEdges) {
