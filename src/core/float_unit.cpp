@@ -101,24 +101,6 @@ FpOrdering FloatUnit::Compare(Extended a, Extended b) {
   return r.value;
 }
 
-FloatUnit& ThreadFloatUnit() {
-  thread_local FloatUnit unit;
-  return unit;
-}
-
 void ResetFloatUnit() { ThreadFloatUnit().Reset(); }
-
-ScopedFloatControl::ScopedFloatControl(std::uint16_t word)
-    : saved_(ThreadFloatUnit().ControlWord()) {
-  FloatUnit& unit = ThreadFloatUnit();
-  unit.ClearFlags();
-  unit.LoadControlWord(word);
-}
-
-ScopedFloatControl::~ScopedFloatControl() {
-  FloatUnit& unit = ThreadFloatUnit();
-  unit.ClearFlags();
-  unit.LoadControlWord(saved_);
-}
 
 }  // namespace ohm
