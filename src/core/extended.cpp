@@ -276,8 +276,9 @@ Extended MultiplySignificands(bool sign, std::int32_t expA, std::uint64_t sigA, 
 }
 
 // The quotient of two normalised significands (bit 63 set), rounded once.
+// reciprocalB: wide::ReciprocalOf(sigB), or 0 to divide without it.
 Extended DivideSignificands(bool sign, std::int32_t expA, std::uint64_t sigA, std::int32_t expB,
-                            std::uint64_t sigB, FpFlags& flags) {
+                            std::uint64_t sigB, FpFlags& flags, std::uint64_t reciprocalB = 0) {
   // The quotient's 64 significant bits come from one 128-by-64 division of
   // the dividend placed so that they fill the word exactly; the remainder
   // gives the rounding bit (2 r >= b) and the sticky bit (2 r != b, r != 0).
@@ -288,7 +289,9 @@ Extended DivideSignificands(bool sign, std::int32_t expA, std::uint64_t sigA, st
     dividend = {sigA, 0};  // sigA * 2^64
   }
   std::uint64_t rem = 0;
-  const std::uint64_t quotient = wide::Divide128By64(dividend, sigB, rem);
+  const std::uint64_t quotient = reciprocalB != 0
+                                     ? wide::Divide128By64(dividend, sigB, reciprocalB, rem)
+                                     : wide::Divide128By64(dividend, sigB, rem);
   const std::uint64_t rest = sigB - rem;  // b - r, > 0: 2 r >= b when r >= b - r
   std::uint64_t extra = 0;
   if (rem >= rest) {
@@ -493,6 +496,23 @@ FpResult<Extended> Div(Extended a, Extended b) {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   const Extended z = DivideSignificands(sign, ua.exp, ua.sig, ub.exp, ub.sig, flags);
+  return {z, flags};
+}
+
+Divisor::Divisor(Extended value)
+    : value_(value),
+      reciprocal_(IsNormalEncoding(value) ? wide::ReciprocalOf(value.Significand()) : 0) {}
+
+// FDIV by a prepared divisor: the same as Div(a, b.Value()).
+FpResult<Extended> DivBy(Extended a, const Divisor& b) {
+  const Extended divisor = b.Value();
+  if (b.Reciprocal() == 0 || !IsNormalEncoding(a)) {
+    return Div(a, divisor);
+  }
+  FpFlags flags = 0;
+  const Extended z =
+      DivideSignificands(a.Sign() != divisor.Sign(), a.BiasedExponent(), a.Significand(),
+                         divisor.BiasedExponent(), divisor.Significand(), flags, b.Reciprocal());
   return {z, flags};
 }
 

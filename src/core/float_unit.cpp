@@ -71,6 +71,12 @@ Extended FloatUnit::Div(Extended a, Extended b) {
   return r.value;
 }
 
+Extended FloatUnit::DivBy(Extended a, const Divisor& b) {
+  const auto r = ohm::DivBy(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
 Extended FloatUnit::Sqrt(Extended a) {
   const auto r = ohm::Sqrt(a);
   Raise(r.flags);

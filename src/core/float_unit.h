@@ -35,6 +35,7 @@ class FloatUnit {
   Extended Sub(Extended a, Extended b);
   Extended Mul(Extended a, Extended b);
   Extended Div(Extended a, Extended b);
+  Extended DivBy(Extended a, const Divisor& b);
   Extended Sqrt(Extended a);
   Extended RoundToInteger(Extended a);
   double ToDouble(Extended a);

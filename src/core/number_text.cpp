@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/float_unit.h"
@@ -135,6 +136,30 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
     unit.Raise(kFlagPrecision);
   }
   return Extended::FromBits(static_cast<std::uint16_t>(exponent + Extended::kBias), quotient);
+}
+
+// The power-of-ten tables made ready for division.
+struct PowerDivisors {
+  std::vector<Divisor> low;
+  std::vector<Divisor> mid;
+  std::vector<Divisor> high;
+};
+
+template <std::size_t N>
+std::vector<Divisor> PrepareDivisors(const std::array<Extended, N>& powers) {
+  std::vector<Divisor> divisors;
+  divisors.reserve(N);
+  for (const Extended power : powers) {
+    divisors.emplace_back(power);
+  }
+  return divisors;
+}
+
+const PowerDivisors& PreparedPowerDivisors() {
+  static const PowerDivisors divisors{PrepareDivisors(PowersOfTenLow),
+                                      PrepareDivisors(PowersOfTenMid),
+                                      PrepareDivisors(PowersOfTenHigh)};
+  return divisors;
 }
 
 // Any 19 decimal digits make an integer below 10^19 < 2^64.
@@ -292,17 +317,27 @@ Extended ScaleByPowerOfTen(Extended value, int n) {
     return Extended::Infinity();
   }
   // Low part, then middle, then high, each product or quotient rounded.
-  const bool divide = n < 0;
-  const auto m = static_cast<unsigned>(divide ? -n : n);
-  const auto apply = [&](Extended power) {
-    value = divide ? unit.Div(value, power) : unit.Mul(value, power);
-  };
-  apply(PowersOfTenLow[m % 32]);
-  if ((m / 32) % 16 != 0) {
-    apply(PowersOfTenMid[(m / 32) % 16]);
+  const auto m = static_cast<unsigned>(n < 0 ? -n : n);
+  const unsigned low = m % 32;
+  const unsigned mid = (m / 32) % 16;
+  const unsigned high = m / 512;
+  if (n > 0) {
+    value = unit.Mul(value, PowersOfTenLow[low]);
+    if (mid != 0) {
+      value = unit.Mul(value, PowersOfTenMid[mid]);
+    }
+    if (high != 0) {
+      value = unit.Mul(value, PowersOfTenHigh[high]);
+    }
+    return value;
   }
-  if (m / 512 != 0) {
-    apply(PowersOfTenHigh[m / 512]);
+  const PowerDivisors& divisors = PreparedPowerDivisors();
+  value = unit.DivBy(value, divisors.low[low]);
+  if (mid != 0) {
+    value = unit.DivBy(value, divisors.mid[mid]);
+  }
+  if (high != 0) {
+    value = unit.DivBy(value, divisors.high[high]);
   }
   return value;
 }
