@@ -58,6 +58,13 @@ Extended Pack(bool sign, std::int32_t biasedExponent, std::uint64_t sig) {
   return Extended::FromBits(signExponent, sig);
 }
 
+// A normal number: exponent field 1 .. 0x7FFE and the integer bit set.
+bool IsNormalEncoding(Extended x) {
+  const int exponent = x.BiasedExponent();
+  return exponent != 0 && exponent != Extended::kMaxBiasedExponent &&
+         (x.Significand() & kIntegerBit) != 0;
+}
+
 bool IsSignaling(Extended x) {
   return x.Classify() == Extended::Kind::NaN && (x.Significand() & kQuietBit) == 0;
 }
@@ -137,6 +144,22 @@ Extended PackExtended(const Rounded& r) {
 }
 
 Extended RoundPackExtended(bool sign, std::int32_t exp, U128 sigExtra, FpFlags& flags) {
+  // Well inside the normal range (the usual case) RoundPack comes down to
+  // rounding the second word away, with no underflow and no overflow.
+  if (exp >= kExtendedFormat.minExp && exp < kExtendedFormat.maxExp) {
+    std::uint64_t kept = sigExtra.hi;
+    if (sigExtra.lo != 0) {
+      flags |= kFlagPrecision;
+      if (RoundsUp(sigExtra)) {
+        ++kept;
+        if (kept == 0) {  // carried into a new exponent, still in range
+          kept = kIntegerBit;
+          ++exp;
+        }
+      }
+    }
+    return Pack(sign, exp, kept);
+  }
   return PackExtended(RoundPack(kExtendedFormat, sign, exp, sigExtra, flags));
 }
 
@@ -236,6 +259,48 @@ Extended SubMagnitudes(bool sign, Unpacked a, Unpacked b, FpFlags& flags) {
   const int shift = wide::CountLeadingZeros(difference);
   difference = wide::ShiftLeft(difference, static_cast<unsigned>(shift));
   return RoundPackExtended(sign, a.exp - shift, difference, flags);
+}
+
+// The product of two normalised significands (bit 63 set), rounded once.
+Extended MultiplySignificands(bool sign, std::int32_t expA, std::uint64_t sigA, std::int32_t expB,
+                              std::uint64_t sigB, FpFlags& flags) {
+  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
+  U128 product = wide::Mul64To128(sigA, sigB);
+  std::int32_t exp = expA + expB - kBias;
+  if ((product.hi & kIntegerBit) != 0) {
+    ++exp;
+  } else {
+    product = wide::ShiftLeft(product, 1);
+  }
+  return RoundPackExtended(sign, exp, product, flags);
+}
+
+// The quotient of two normalised significands (bit 63 set), rounded once.
+// reciprocalB: wide::ReciprocalOf(sigB), or 0 to divide without it.
+Extended DivideSignificands(bool sign, std::int32_t expA, std::uint64_t sigA, std::int32_t expB,
+                            std::uint64_t sigB, FpFlags& flags, std::uint64_t reciprocalB = 0) {
+  // The quotient's 64 significant bits come from one 128-by-64 division of
+  // the dividend placed so that they fill the word exactly; the remainder
+  // gives the rounding bit (2 r >= b) and the sticky bit (2 r != b, r != 0).
+  std::int32_t exp = expA - expB + kBias;
+  U128 dividend{sigA >> 1, sigA << 63};  // sigA * 2^63 when sigA >= sigB
+  if (sigA < sigB) {
+    --exp;
+    dividend = {sigA, 0};  // sigA * 2^64
+  }
+  std::uint64_t rem = 0;
+  const std::uint64_t quotient = reciprocalB != 0
+                                     ? wide::Divide128By64(dividend, sigB, reciprocalB, rem)
+                                     : wide::Divide128By64(dividend, sigB, rem);
+  const std::uint64_t rest = sigB - rem;  // b - r, > 0: 2 r >= b when r >= b - r
+  std::uint64_t extra = 0;
+  if (rem >= rest) {
+    extra = kHalf | (rem != rest ? 1U : 0U);
+  } else if (rem != 0) {
+    extra = 1;
+  }
+  const U128 sigExtra{quotient, extra};
+  return RoundPackExtended(sign, exp, sigExtra, flags);
 }
 
 FpResult<Extended> AddSigned(Extended a, Extended b, bool negateB) {
@@ -369,6 +434,14 @@ FpResult<Extended> Sub(Extended a, Extended b) { return AddSigned(a, b, true); }
 // rounding. The sign of a zero or infinite result is the exclusive or.
 FpResult<Extended> Mul(Extended a, Extended b) {
   FpFlags flags = 0;
+  // Two normal operands (the usual case): no special value to settle and no
+  // normalising shift; the significand arithmetic below, without the screening.
+  if (IsNormalEncoding(a) && IsNormalEncoding(b)) {
+    const Extended z =
+        MultiplySignificands(a.Sign() != b.Sign(), a.BiasedExponent(), a.Significand(),
+                             b.BiasedExponent(), b.Significand(), flags);
+    return {z, flags};
+  }
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
@@ -386,15 +459,7 @@ FpResult<Extended> Mul(Extended a, Extended b) {
   }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  // The product of two significands in [2^63, 2^64) lies in [2^126, 2^128).
-  U128 product = wide::Mul64To128(ua.sig, ub.sig);
-  std::int32_t exp = ua.exp + ub.exp - kBias;
-  if ((product.hi & kIntegerBit) != 0) {
-    ++exp;
-  } else {
-    product = wide::ShiftLeft(product, 1);
-  }
-  const Extended z = RoundPackExtended(sign, exp, product, flags);
+  const Extended z = MultiplySignificands(sign, ua.exp, ua.sig, ub.exp, ub.sig, flags);
   return {z, flags};
 }
 
@@ -402,6 +467,11 @@ FpResult<Extended> Mul(Extended a, Extended b) {
 // (masked result: infinity); DE for a denormal operand; PE/UE/OE from the rounding.
 FpResult<Extended> Div(Extended a, Extended b) {
   FpFlags flags = 0;
+  if (IsNormalEncoding(a) && IsNormalEncoding(b)) {  // the usual case, as in Mul
+    const Extended z = DivideSignificands(a.Sign() != b.Sign(), a.BiasedExponent(), a.Significand(),
+                                          b.BiasedExponent(), b.Significand(), flags);
+    return {z, flags};
+  }
   if (auto special = ScreenOperands(a, b, flags)) {
     return {*special, flags};
   }
@@ -425,35 +495,24 @@ FpResult<Extended> Div(Extended a, Extended b) {
   }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
-  // Long division, one quotient bit a step: 64 bits with the integer bit set,
-  // then a rounding bit; the remainder gives the sticky bit. The remainder
-  // stays below the divisor; its doubling may carry out of 64 bits.
-  std::int32_t exp = ua.exp - ub.exp + kBias;
-  std::uint64_t rem = ua.sig;
-  if (rem < ub.sig) {
-    --exp;
-    rem = (rem << 1) - ub.sig;  // 2 * a.sig >= 2^64 > b.sig: the true value fits.
-  } else {
-    rem -= ub.sig;
+  const Extended z = DivideSignificands(sign, ua.exp, ua.sig, ub.exp, ub.sig, flags);
+  return {z, flags};
+}
+
+Divisor::Divisor(Extended value)
+    : value_(value),
+      reciprocal_(IsNormalEncoding(value) ? wide::ReciprocalOf(value.Significand()) : 0) {}
+
+// FDIV by a prepared divisor: the same as Div(a, b.Value()).
+FpResult<Extended> DivBy(Extended a, const Divisor& b) {
+  const Extended divisor = b.Value();
+  if (b.Reciprocal() == 0 || !IsNormalEncoding(a)) {
+    return Div(a, divisor);
   }
-  std::uint64_t quotient = 1;
-  std::uint64_t roundBit = 0;
-  for (int i = 0; i < 64; ++i) {
-    const bool carry = (rem & kIntegerBit) != 0;
-    rem <<= 1;
-    std::uint64_t bit = 0;
-    if (carry || rem >= ub.sig) {
-      rem -= ub.sig;
-      bit = 1;
-    }
-    if (i < 63) {
-      quotient = (quotient << 1) | bit;
-    } else {
-      roundBit = bit;
-    }
-  }
-  const U128 sigExtra{quotient, (roundBit != 0 ? kHalf : 0U) | (rem != 0 ? 1U : 0U)};
-  const Extended z = RoundPackExtended(sign, exp, sigExtra, flags);
+  FpFlags flags = 0;
+  const Extended z =
+      DivideSignificands(a.Sign() != divisor.Sign(), a.BiasedExponent(), a.Significand(),
+                         divisor.BiasedExponent(), divisor.Significand(), flags, b.Reciprocal());
   return {z, flags};
 }
 

@@ -34,7 +34,7 @@ class Extended {
  public:
   enum class Kind {
     Zero,
-    Denormal,     // biased exponent 0, significand not 0 (pseudo-denormals included)
+    Denormal,  // biased exponent 0, significand not 0 (pseudo-denormals included)
     Normal,
     Infinity,
     NaN,
@@ -103,6 +103,21 @@ FpResult<Extended> Add(Extended a, Extended b);
 FpResult<Extended> Sub(Extended a, Extended b);
 FpResult<Extended> Mul(Extended a, Extended b);
 FpResult<Extended> Div(Extended a, Extended b);
+// A divisor made ready for many divisions (the power-of-ten tables): Div by
+// it gives the same bits and flags as Div by its value, the reciprocal of
+// its significand taking the place of the long division.
+class Divisor {
+ public:
+  explicit Divisor(Extended value);
+  [[nodiscard]] Extended Value() const { return value_; }
+  // 0 when the value is not a normal number (no reciprocal is needed then).
+  [[nodiscard]] std::uint64_t Reciprocal() const { return reciprocal_; }
+
+ private:
+  Extended value_;
+  std::uint64_t reciprocal_ = 0;
+};
+FpResult<Extended> DivBy(Extended a, const Divisor& b);
 FpResult<Extended> Sqrt(Extended a);
 FpResult<Extended> RoundToInteger(Extended a);  // ties to even
 Extended Negate(Extended a);                    // FCHS: flips the sign, raises nothing

@@ -71,6 +71,12 @@ Extended FloatUnit::Div(Extended a, Extended b) {
   return r.value;
 }
 
+Extended FloatUnit::DivBy(Extended a, const Divisor& b) {
+  const auto r = ohm::DivBy(a, b);
+  Raise(r.flags);
+  return r.value;
+}
+
 Extended FloatUnit::Sqrt(Extended a) {
   const auto r = ohm::Sqrt(a);
   Raise(r.flags);
@@ -101,24 +107,6 @@ FpOrdering FloatUnit::Compare(Extended a, Extended b) {
   return r.value;
 }
 
-FloatUnit& ThreadFloatUnit() {
-  thread_local FloatUnit unit;
-  return unit;
-}
-
 void ResetFloatUnit() { ThreadFloatUnit().Reset(); }
-
-ScopedFloatControl::ScopedFloatControl(std::uint16_t word)
-    : saved_(ThreadFloatUnit().ControlWord()) {
-  FloatUnit& unit = ThreadFloatUnit();
-  unit.ClearFlags();
-  unit.LoadControlWord(word);
-}
-
-ScopedFloatControl::~ScopedFloatControl() {
-  FloatUnit& unit = ThreadFloatUnit();
-  unit.ClearFlags();
-  unit.LoadControlWord(saved_);
-}
 
 }  // namespace ohm

@@ -35,6 +35,7 @@ class FloatUnit {
   Extended Sub(Extended a, Extended b);
   Extended Mul(Extended a, Extended b);
   Extended Div(Extended a, Extended b);
+  Extended DivBy(Extended a, const Divisor& b);
   Extended Sqrt(Extended a);
   Extended RoundToInteger(Extended a);
   double ToDouble(Extended a);
@@ -49,8 +50,13 @@ class FloatUnit {
   FpFlags flags_ = 0;
 };
 
+namespace detail {
+// Constant-initialised and trivially destroyed, so reached without a call.
+inline thread_local FloatUnit threadFloatUnit;
+}  // namespace detail
+
 // The unit of the calling thread.
-FloatUnit& ThreadFloatUnit();
+inline FloatUnit& ThreadFloatUnit() { return detail::threadFloatUnit; }
 
 // Empties the calling thread's unit, clears its flags and loads DefaultFloatControl.
 void ResetFloatUnit();
@@ -60,8 +66,16 @@ void ResetFloatUnit();
 // clears the flags and loads the saved word again.
 class ScopedFloatControl {
  public:
-  explicit ScopedFloatControl(std::uint16_t word);
-  ~ScopedFloatControl();
+  explicit ScopedFloatControl(std::uint16_t word) : saved_(ThreadFloatUnit().ControlWord()) {
+    FloatUnit& unit = ThreadFloatUnit();
+    unit.ClearFlags();
+    unit.LoadControlWord(word);
+  }
+  ~ScopedFloatControl() {
+    FloatUnit& unit = ThreadFloatUnit();
+    unit.ClearFlags();
+    unit.LoadControlWord(saved_);
+  }
   ScopedFloatControl(const ScopedFloatControl&) = delete;
   ScopedFloatControl& operator=(const ScopedFloatControl&) = delete;
 

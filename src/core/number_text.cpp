@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/float_unit.h"
 #include "core/power_tables.h"
+#include "core/wide128.h"
 #include "platform/platform.h"
 
 namespace ohm {
@@ -72,35 +74,6 @@ std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   return integer;
 }
 
-// (u1 * 2^64 + u0) / v and its remainder, for a normalised v (top bit set)
-// and u1 < v: long division in 32-bit digits (Knuth's algorithm D).
-std::uint64_t Divide128By64(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
-                            std::uint64_t& remainder) {
-  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-  constexpr std::uint64_t kMask = kBase - 1;
-  const std::uint64_t v1 = v >> 32;
-  const std::uint64_t v0 = v & kMask;
-  const std::uint64_t digit1 = u0 >> 32;
-  const std::uint64_t digit0 = u0 & kMask;
-  const auto quotientDigit = [&](std::uint64_t top, std::uint64_t next) {
-    std::uint64_t q = top / v1;
-    std::uint64_t rhat = top - q * v1;
-    while (q >= kBase || q * v0 > ((rhat << 32) | next)) {
-      --q;
-      rhat += v1;
-      if (rhat >= kBase) {
-        break;
-      }
-    }
-    return q;
-  };
-  const std::uint64_t q1 = quotientDigit(u1, digit1);
-  const std::uint64_t middle = (u1 << 32) + digit1 - q1 * v;
-  const std::uint64_t q0 = quotientDigit(middle, digit0);
-  remainder = (middle << 32) + digit0 - q0 * v;
-  return (q1 << 32) | q0;
-}
-
 constexpr int kExactPowersOfTen = 27;  // 10^0 .. 10^27 are exact extended values
 
 constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
@@ -110,6 +83,22 @@ constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
     powers[k] = powers[k - 1] * 5;
   }
   return powers;
+}();
+
+// The normalised 5^k and their reciprocals, for the divisions below.
+struct FivePower {
+  std::uint64_t divisor = 0;
+  int shift = 0;
+  std::uint64_t reciprocal = 0;
+};
+constexpr std::array<FivePower, kExactPowersOfTen + 1> kFivePowers = [] {
+  std::array<FivePower, kExactPowersOfTen + 1> table{};
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const int shift = std::countl_zero(kPowersOfFive[k]);
+    const std::uint64_t divisor = kPowersOfFive[k] << shift;
+    table[k] = {divisor, shift, wide::ReciprocalOf(divisor)};
+  }
+  return table;
 }();
 
 // n / 10^k for an integer 0 < n < 2^64 and 1 <= k <= 27: the quotient by the
@@ -122,17 +111,17 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   // n / 10^k = (n / 5^k) * 2^-k; both operands normalised to 64 bits.
   const int nShift = std::countl_zero(n);
   const std::uint64_t dividend = n << nShift;
-  const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
-  const int dShift = std::countl_zero(five);
-  const std::uint64_t divisor = five << dShift;
-  int exponent = dShift - nShift - k;
+  const FivePower& five = kFivePowers[static_cast<std::size_t>(k)];
+  const std::uint64_t divisor = five.divisor;
+  int exponent = five.shift - nShift - k;
   std::uint64_t remainder = 0;
   std::uint64_t quotient = 0;
   if (dividend < divisor) {  // dividend * 2^64 / divisor lies in [2^63, 2^64)
-    quotient = Divide128By64(dividend, 0, divisor, remainder);
+    quotient = wide::Divide128By64({dividend, 0}, divisor, five.reciprocal, remainder);
     exponent -= 1;
   } else {  // dividend * 2^63 / divisor lies in [2^63, 2^64)
-    quotient = Divide128By64(dividend >> 1, dividend << 63, divisor, remainder);
+    quotient =
+        wide::Divide128By64({dividend >> 1, dividend << 63}, divisor, five.reciprocal, remainder);
   }
   // Round to nearest, ties to even: compare the remainder with half the divisor.
   const std::uint64_t other = divisor - remainder;
@@ -149,6 +138,33 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   return Extended::FromBits(static_cast<std::uint16_t>(exponent + Extended::kBias), quotient);
 }
 
+// The power-of-ten tables made ready for division.
+struct PowerDivisors {
+  std::vector<Divisor> low;
+  std::vector<Divisor> mid;
+  std::vector<Divisor> high;
+};
+
+template <std::size_t N>
+std::vector<Divisor> PrepareDivisors(const std::array<Extended, N>& powers) {
+  std::vector<Divisor> divisors;
+  divisors.reserve(N);
+  for (const Extended power : powers) {
+    divisors.emplace_back(power);
+  }
+  return divisors;
+}
+
+const PowerDivisors& PreparedPowerDivisors() {
+  static const PowerDivisors divisors{PrepareDivisors(PowersOfTenLow),
+                                      PrepareDivisors(PowersOfTenMid),
+                                      PrepareDivisors(PowersOfTenHigh)};
+  return divisors;
+}
+
+// Any 19 decimal digits make an integer below 10^19 < 2^64.
+constexpr std::size_t kDigitsThatFitAWord = 19;
+
 // The pieces of a field text as the reading steps find them; the arithmetic
 // runs afterwards, in the same order as the digits were taken.
 struct NumberPieces {
@@ -156,6 +172,9 @@ struct NumberPieces {
   std::string_view integerDigits;
   std::string_view fractionDigits;
   int exponent = 0;  // at most 4999 in size
+  // The value of all the digits, integer then fraction, as an integer;
+  // meaningful when there are at most kDigitsThatFitAWord of them.
+  std::uint64_t digitValue = 0;
 };
 
 // Steps 2 to 8 of the reading: false for an invalid text.
@@ -167,9 +186,17 @@ bool LexQuantity(std::string_view text, char separator, NumberPieces& pieces) {
       ++i;
     }
   };
+  // The digits' value is gathered on the way (it wraps harmlessly when
+  // there are too many digits for it to be used).
+  std::uint64_t digitValue = 0;
   const auto takeDigits = [&] {
     const std::size_t start = i;
-    while (i < end && IsDigit(text[i])) {
+    while (i < end) {
+      const auto digit = static_cast<unsigned char>(text[i] - '0');
+      if (digit > 9) {
+        break;
+      }
+      digitValue = digitValue * 10 + digit;
       ++i;
     }
     return text.substr(start, i - start);
@@ -194,6 +221,7 @@ bool LexQuantity(std::string_view text, char separator, NumberPieces& pieces) {
   if (i == mantissaStart) {
     return false;
   }
+  pieces.digitValue = digitValue;
   // Step 7: the exponent; a letter with no digits behind it means 0.
   if (i < end && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
@@ -289,17 +317,27 @@ Extended ScaleByPowerOfTen(Extended value, int n) {
     return Extended::Infinity();
   }
   // Low part, then middle, then high, each product or quotient rounded.
-  const bool divide = n < 0;
-  const auto m = static_cast<unsigned>(divide ? -n : n);
-  const auto apply = [&](Extended power) {
-    value = divide ? unit.Div(value, power) : unit.Mul(value, power);
-  };
-  apply(PowersOfTenLow[m % 32]);
-  if ((m / 32) % 16 != 0) {
-    apply(PowersOfTenMid[(m / 32) % 16]);
+  const auto m = static_cast<unsigned>(n < 0 ? -n : n);
+  const unsigned low = m % 32;
+  const unsigned mid = (m / 32) % 16;
+  const unsigned high = m / 512;
+  if (n > 0) {
+    value = unit.Mul(value, PowersOfTenLow[low]);
+    if (mid != 0) {
+      value = unit.Mul(value, PowersOfTenMid[mid]);
+    }
+    if (high != 0) {
+      value = unit.Mul(value, PowersOfTenHigh[high]);
+    }
+    return value;
   }
-  if (m / 512 != 0) {
-    apply(PowersOfTenHigh[m / 512]);
+  const PowerDivisors& divisors = PreparedPowerDivisors();
+  value = unit.DivBy(value, divisors.low[low]);
+  if (mid != 0) {
+    value = unit.DivBy(value, divisors.mid[mid]);
+  }
+  if (high != 0) {
+    value = unit.DivBy(value, divisors.high[high]);
   }
   return value;
 }
@@ -315,11 +353,20 @@ Extended ParseQuantity(std::string_view text) {
     RaiseInvalidText(text);
   }
 
-  // Steps 4 and 5: the digits into one accumulator.
-  DigitAccumulator digits(unit);
-  digits.Take(pieces.integerDigits);
-  digits.Take(pieces.fractionDigits);
-  Extended accumulator = digits.Value();
+  // Steps 4 and 5: the digits into one accumulator. Up to 19 digits the
+  // lexer's integer is the accumulator's exact value.
+  std::optional<std::uint64_t> exactDigits;
+  Extended accumulator;
+  if (pieces.integerDigits.size() + pieces.fractionDigits.size() <= kDigitsThatFitAWord) {
+    exactDigits = pieces.digitValue;
+    accumulator = ExtendedFromInteger(pieces.digitValue);
+  } else {
+    DigitAccumulator digits(unit);
+    digits.Take(pieces.integerDigits);
+    digits.Take(pieces.fractionDigits);
+    accumulator = digits.Value();
+    exactDigits = digits.ExactValue();
+  }
 
   // Step 9: scale by the exponent less the count of fraction digits. A
   // power of -5120 or below gives zero however far below it lies.
@@ -327,7 +374,6 @@ Extended ParseQuantity(std::string_view text) {
       std::max<std::int64_t>(static_cast<std::int64_t>(pieces.exponent) -
                                  static_cast<std::int64_t>(pieces.fractionDigits.size()),
                              -kScaleLimit);
-  const std::optional<std::uint64_t> exactDigits = digits.ExactValue();
   if (exactDigits && *exactDigits != 0 && power < 0 && power >= -kExactPowersOfTen) {
     // One division by an exact power of ten, the common case of a fraction.
     accumulator = DivideByPowerOfTen(unit, *exactDigits, static_cast<int>(-power));
@@ -347,21 +393,86 @@ Extended ParseQuantity(std::string_view text) {
   return accumulator;
 }
 
-DecimalDigits MakeDecimalDigits(Extended value, int precision) {
-  DecimalDigits digits;
+namespace {
+
+// 10^k as integers, k = 0 .. 18.
+constexpr std::array<std::uint64_t, kDecimalFormDigits + 1> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, kDecimalFormDigits + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) {
+    powers[k] = powers[k - 1] * 10;
+  }
+  return powers;
+}();
+
+// "00" "01" ... "99": digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes n < 10^count as exactly count digits, leading zeros included.
+void WriteDigits(char* out, std::uint64_t n, int count) {
+  auto at = static_cast<std::size_t>(count);
+  while (at >= 2) {
+    const auto pair = static_cast<std::size_t>(n % 100);
+    n /= 100;
+    at -= 2;
+    out[at] = kDigitPairs[2 * pair];
+    out[at + 1] = kDigitPairs[2 * pair + 1];
+  }
+  if (at == 1) {
+    out[0] = static_cast<char>('0' + n);
+  }
+}
+
+// Drops the trailing decimal zeros of n != 0; returns how many there were.
+int StripTrailingZeros(std::uint64_t& n) {
+  int zeros = 0;
+  while (n % 100000000 == 0) {
+    n /= 100000000;
+    zeros += 8;
+  }
+  // Fewer than 8 remain: 4, 2 and 1 take them all.
+  for (const int step : {4, 2, 1}) {
+    const std::uint64_t power = kIntegerPowersOfTen[static_cast<std::size_t>(step)];
+    if (n % power == 0) {
+      n /= power;
+      zeros += step;
+    }
+  }
+  return zeros;
+}
+
+// A decimal form before it is written out: the digits as an integer of
+// `length` digits (leading zeros included, no trailing zero).
+struct DecimalForm {
+  std::int16_t point = 0;  // as PointPosition
+  bool negative = false;
+  std::uint64_t digits = 0;
+  int length = 0;
+};
+
+// MakeDecimalDigits, with the digits left as an integer.
+DecimalForm MakeForm(Extended value, int precision) {
+  DecimalForm form;
   // Step 1: the values without digits.
   switch (value.Classify()) {
     case Extended::Kind::Zero:
     case Extended::Kind::Denormal:
-      return digits;
+      return form;
     case Extended::Kind::Infinity:
-      digits.PointPosition = kPointPositionInfinity;
-      digits.IsNegative = value.Sign();
-      return digits;
+      form.point = kPointPositionInfinity;
+      form.negative = value.Sign();
+      return form;
     case Extended::Kind::NaN:
     case Extended::Kind::Unsupported:  // no number: the unit would deliver a NaN for it
-      digits.PointPosition = kPointPositionNaN;
-      return digits;
+      form.point = kPointPositionNaN;
+      return form;
     case Extended::Kind::Normal:
       break;
   }
@@ -375,100 +486,155 @@ DecimalDigits MakeDecimalDigits(Extended value, int precision) {
 
   // Step 3: scale |x| to about 18 integer digits.
   const Extended magnitude = Extended::FromBits(value.SignExponent() & 0x7FFF, value.Significand());
-  Extended scaled = ScaleByPowerOfTen(magnitude, kDecimalFormDigits - point);
+  const Extended scaled = ScaleByPowerOfTen(magnitude, kDecimalFormDigits - point);
   // Step 4: to an integer, ties to even.
   std::uint64_t integer = RoundToInteger(unit, scaled);
   // Step 5: an estimate one too low gave 19 digits; one too high is left be.
-  // Step 6: to an integer again, written as exactly 18 digits. The estimate
-  // never runs low by more than one, so the integer stays below 10^18.
+  // Step 6: to an integer again: the 18-digit form, leading zeros included.
+  // The estimate never runs low by more than one, so it stays below 10^18.
   if (integer >= kTenTo18) {
-    // The unit's division of this integer by ten, done with integers.
-    scaled = DivideByPowerOfTen(unit, integer, 1);
     ++point;
-    integer = RoundToInteger(unit, scaled);
+    if (integer % 10 == 0) {
+      integer /= 10;  // the unit's exact quotient, an integer: no rounding, no flag
+    } else {
+      // The unit's division of this integer by ten, done with integers.
+      integer = RoundToInteger(unit, DivideByPowerOfTen(unit, integer, 1));
+    }
   }
   assert(integer < kTenTo18);
-  char form[kDecimalFormDigits];
-  for (int i = kDecimalFormDigits - 1; i >= 0; --i) {
-    form[i] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
-  }
 
   // Step 7: cut to the precision, judged on the next digit alone: half up.
+  // On the integer: the first `precision` digits of the 18-digit form are
+  // its quotient by 10^(18 - precision). Adding one there and dropping the
+  // trailing zeros is the same as dropping the 9s that carry; a carry past
+  // the first digit leaves 10^precision, the single digit 1 one place up.
+  const int cut = kDecimalFormDigits - precision;
+  std::uint64_t kept = integer / kIntegerPowersOfTen[static_cast<std::size_t>(cut)];
   int length = precision;
-  if (precision < kDecimalFormDigits && form[precision] >= '5') {
-    while (length > 0 && form[length - 1] == '9') {
-      --length;  // a 9 that carries is dropped
-    }
-    if (length == 0) {
-      form[0] = '1';
+  if (cut > 0 && integer / kIntegerPowersOfTen[static_cast<std::size_t>(cut - 1)] % 10 >= 5) {
+    ++kept;
+    if (kept == kIntegerPowersOfTen[static_cast<std::size_t>(precision)]) {
+      kept = 1;
       length = 1;
       ++point;
-    } else {
-      ++form[length - 1];
     }
+  }
+  if (kept == 0) {
+    length = 0;
   } else {
-    while (length > 0 && form[length - 1] == '0') {
-      --length;
-    }
+    length -= StripTrailingZeros(kept);
   }
 
   // Step 8.
-  digits.PointPosition = static_cast<std::int16_t>(point);
-  digits.IsNegative = value.Sign();
-  std::copy_n(form, length, digits.DigitText);
-  digits.DigitText[length] = '\0';
+  form.point = static_cast<std::int16_t>(point);
+  form.negative = value.Sign();
+  form.digits = kept;
+  form.length = length;
+  return form;
+}
+
+// Writes into a small fixed buffer: a written number is at most 23 characters.
+class TextBuffer {
+ public:
+  void Put(char c) { text_[size_++] = c; }
+  // n < 10^count as exactly count digits.
+  void PutDigits(std::uint64_t n, int count) {
+    WriteDigits(text_.data() + size_, n, count);
+    size_ += static_cast<std::size_t>(count);
+  }
+  void PutZeros(int count) {
+    for (int k = 0; k < count; ++k) {
+      Put('0');
+    }
+  }
+  // An exponent in decimal, "-" in front when negative, no leading zeros.
+  void PutExponent(int exponent) {
+    if (exponent < 0) {
+      Put('-');
+    }
+    auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    int count = 1;
+    while (count < 5 && magnitude >= kIntegerPowersOfTen[static_cast<std::size_t>(count)]) {
+      ++count;
+    }
+    PutDigits(magnitude, count);
+  }
+  [[nodiscard]] std::string Text() const { return std::string(text_.data(), size_); }
+
+ private:
+  std::array<char, 32> text_{};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
+
+DecimalDigits MakeDecimalDigits(Extended value, int precision) {
+  const DecimalForm form = MakeForm(value, precision);
+  DecimalDigits digits;
+  digits.PointPosition = form.point;
+  digits.IsNegative = form.negative;
+  WriteDigits(digits.DigitText, form.digits, form.length);
+  digits.DigitText[form.length] = '\0';
   return digits;
 }
 
 std::string FormatQuantity(Extended value) {
   constexpr int kPrecision = 15;
   const char separator = DecimalChar();
-  const DecimalDigits d = MakeDecimalDigits(value, kPrecision);
-  if (d.PointPosition == kPointPositionNaN) {
+  const DecimalForm d = MakeForm(value, kPrecision);
+  if (d.point == kPointPositionNaN) {
     return "NAN";
   }
-  if (d.PointPosition == kPointPositionInfinity) {
-    return d.IsNegative ? "-INF" : "INF";
+  if (d.point == kPointPositionInfinity) {
+    return d.negative ? "-INF" : "INF";
   }
 
-  const std::string_view digitText(d.DigitText);
-  const int point = d.PointPosition;
-  std::string text;
-  text.reserve(24);
-  if (d.IsNegative) {
-    text += '-';
+  // The digits are split where the text needs them by a quotient and a
+  // remainder by a power of ten, and written straight into place.
+  const auto split = [&d](int leading, std::uint64_t& rest) {
+    const std::uint64_t power = kIntegerPowersOfTen[static_cast<std::size_t>(d.length - leading)];
+    rest = d.digits % power;
+    return d.digits / power;
+  };
+  // A normal value's 18-digit form has at least 16 significant digits, so
+  // there is always a first digit.
+  assert(d.length >= 1 || d.point == 0);
+  const int point = d.point;
+  TextBuffer text;
+  if (d.negative) {
+    text.Put('-');
   }
   if (point > kPrecision || point < -3) {
     // Scientific: d.ddd E exponent, no "+", no leading zeros.
-    text += digitText[0];
-    if (digitText.size() > 1) {
-      text += separator;
-      text += digitText.substr(1);
+    std::uint64_t rest = 0;
+    text.PutDigits(split(1, rest), 1);
+    if (d.length > 1) {
+      text.Put(separator);
+      text.PutDigits(rest, d.length - 1);
     }
-    text += 'E';
-    text += std::to_string(point - 1);
+    text.Put('E');
+    text.PutExponent(point - 1);
   } else if (point >= 1) {
     // Plain, with integer digits.
-    const auto integerCount = static_cast<std::size_t>(point);
-    if (digitText.size() <= integerCount) {
-      text += digitText;
-      text.append(integerCount - digitText.size(), '0');
+    if (d.length <= point) {
+      text.PutDigits(d.digits, d.length);
+      text.PutZeros(point - d.length);
     } else {
-      text += digitText.substr(0, integerCount);
-      text += separator;
-      text += digitText.substr(integerCount);
+      std::uint64_t rest = 0;
+      text.PutDigits(split(point, rest), point);
+      text.Put(separator);
+      text.PutDigits(rest, d.length - point);
     }
   } else {
     // Plain, below one.
-    text += '0';
-    if (!digitText.empty()) {
-      text += separator;
-      text.append(static_cast<std::size_t>(-point), '0');
-      text += digitText;
+    text.Put('0');
+    if (d.length != 0) {
+      text.Put(separator);
+      text.PutZeros(-point);
+      text.PutDigits(d.digits, d.length);
     }
   }
-  return text;
+  return text.Text();
 }
 
 }  // namespace ohm

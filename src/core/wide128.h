@@ -74,6 +74,65 @@ constexpr U128 ShiftRightJam(U128 a, unsigned dist) {
   return {shifted.hi, shifted.lo | (lost ? 1U : 0U)};
 }
 
+// Floor of u / v with the remainder u - quotient * v, for a normalised
+// divisor (top bit set) and u.hi < v, so that the quotient fits 64 bits.
+// Long division in two 32-bit digits (Knuth's algorithm D): each digit is
+// estimated from the divisor's top half and corrected at most twice.
+constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  constexpr std::uint64_t kMask = kBase - 1;
+  const std::uint64_t v1 = v >> 32;
+  const std::uint64_t v0 = v & kMask;
+  // One quotient digit of (top * 2^32 + next) / v, top < v.
+  const auto quotientDigit = [v1, v0](std::uint64_t top, std::uint64_t next) {
+    std::uint64_t q = top / v1;
+    std::uint64_t rhat = top - q * v1;
+    while (q >= kBase || q * v0 > ((rhat << 32) | next)) {
+      --q;
+      rhat += v1;
+      if (rhat >= kBase) {
+        break;
+      }
+    }
+    return q;
+  };
+  const std::uint64_t digit1 = u.lo >> 32;
+  const std::uint64_t digit0 = u.lo & kMask;
+  const std::uint64_t q1 = quotientDigit(u.hi, digit1);
+  // The partial remainders are below v; modulo 2^64 arithmetic gives them exactly.
+  const std::uint64_t middle = (u.hi << 32) + digit1 - q1 * v;
+  const std::uint64_t q0 = quotientDigit(middle, digit0);
+  remainder = (middle << 32) + digit0 - q0 * v;
+  return (q1 << 32) | q0;
+}
+
+// The reciprocal of a normalised divisor v that Divide128By64 below takes:
+// floor((2^128 - 1) / v) - 2^64. Worth it for a divisor used again and again.
+constexpr std::uint64_t ReciprocalOf(std::uint64_t v) {
+  std::uint64_t remainder = 0;
+  return Divide128By64({~v, ~std::uint64_t{0}}, v, remainder);
+}
+
+// The same division given the divisor's reciprocal: one product and at most
+// two corrections instead of two divisions (Moeller and Granlund, "Improved
+// division by invariant integers", algorithm 4). Same quotient and remainder.
+constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t reciprocal,
+                                      std::uint64_t& remainder) {
+  const U128 estimate = Add(Mul64To128(reciprocal, u.hi), u);
+  std::uint64_t q = estimate.hi + 1;
+  std::uint64_t r = u.lo - q * v;  // modulo 2^64
+  if (r > estimate.lo) {
+    --q;
+    r += v;
+  }
+  if (r >= v) {  // rare
+    ++q;
+    r -= v;
+  }
+  remainder = r;
+  return q;
+}
+
 // Leading zero bits of a non-zero value (128 for zero).
 constexpr int CountLeadingZeros(U128 a) {
   return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo);

@@ -476,6 +476,14 @@ TEST_F(X87Differential, Div) {
 TEST_F(X87Differential, DivNearUnderflow) {
   RunBinary("Div", BinaryOp::Div, &ohm::Div, 20 - Extended::kBias, -1);
 }
+// Division by a prepared divisor (the reciprocal path), on the same operands.
+FpResult<Extended> DivByPrepared(Extended a, Extended b) { return DivBy(a, Divisor(b)); }
+TEST_F(X87Differential, DivByPreparedDivisor) {
+  RunBinary("DivBy", BinaryOp::Div, &DivByPrepared, 0x7FFE - Extended::kBias, -1);
+}
+TEST_F(X87Differential, DivByPreparedDivisorNearUnderflow) {
+  RunBinary("DivBy", BinaryOp::Div, &DivByPrepared, 20 - Extended::kBias, -1);
+}
 TEST_F(X87Differential, Sqrt) { RunUnary("Sqrt", UnaryOp::Sqrt, &ohm::Sqrt); }
 TEST_F(X87Differential, RoundToInteger) {
   RunUnary("RoundToInteger", UnaryOp::RoundToInteger, &ohm::RoundToInteger);
