@@ -24,7 +24,7 @@ trap cleanup EXIT
 
 # --- Debian package ----------------------------------------------------------
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target ohmcalc
+cmake --build --preset release -j "$jobs" --target ohmcalc ohmcalc_man_page
 rm -f build/release/ohmcalc_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
 deb=$(ls build/release/ohmcalc_*.deb)

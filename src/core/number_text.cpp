@@ -103,14 +103,15 @@ std::uint64_t Divide128By64(std::uint64_t u1, std::uint64_t u0, std::uint64_t v,
 
 constexpr int kExactPowersOfTen = 27;  // 10^0 .. 10^27 are exact extended values
 
-constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
+constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> PowersOfFive() {
   std::array<std::uint64_t, kExactPowersOfTen + 1> powers{};
   powers[0] = 1;
   for (std::size_t k = 1; k < powers.size(); ++k) {
     powers[k] = powers[k - 1] * 5;
   }
   return powers;
-}();
+}
+constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = PowersOfFive();
 
 // n / 10^k for an integer 0 < n < 2^64 and 1 <= k <= 27: the quotient by the
 // exact table entry, rounded to nearest at 64 bits with the flag the unit's
@@ -122,6 +123,8 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   // n / 10^k = (n / 5^k) * 2^-k; both operands normalised to 64 bits.
   const int nShift = std::countl_zero(n);
   const std::uint64_t dividend = n << nShift;
+  // The table holds 5^0 .. 5^27, so k <= 27 is in bounds.
+  // cppcheck-suppress containerOutOfBounds
   const std::uint64_t five = kPowersOfFive[static_cast<std::size_t>(k)];
   const int dShift = std::countl_zero(five);
   const std::uint64_t divisor = five << dShift;

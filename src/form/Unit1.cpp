@@ -41,7 +41,9 @@ void TForm1::Run(const Calculations::Calculation& calculation, ControlId first, 
   const std::string secondText = fields_.Text(second);
   // An error leaves here, before anything is written.
   const std::string result = calculation(firstText, secondText);
-  if (fields_.Text(target) != result) fields_.SetText(target, result);
+  if (fields_.Text(target) != result) {
+    fields_.SetText(target, result);
+  }
 }
 
 }  // namespace ohm

@@ -2,20 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace ohm {
 
 int MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0) return -1;
+  if (denominator == 0) {
+    return -1;
+  }
   const std::int64_t product = std::int64_t{number} * numerator;
   const std::int64_t magnitude = (product < 0 ? -product : product);
-  const std::int64_t divisor = (denominator < 0 ? -std::int64_t{denominator} : denominator);
+  const std::int64_t divisor = std::abs(std::int64_t{denominator});
   // Half the divisor added to the magnitude before truncating rounds to the
   // nearest, halves away from zero.
   std::int64_t quotient = (magnitude + divisor / 2) / divisor;
   const bool negative = (product < 0) != (denominator < 0);
-  if (negative) quotient = -quotient;
+  if (negative) {
+    quotient = -quotient;
+  }
   if (quotient > std::numeric_limits<int>::max() || quotient < std::numeric_limits<int>::min()) {
     return -1;
   }
@@ -25,7 +30,9 @@ int MulDiv(int number, int numerator, int denominator) {
 int FontHeightForDensity(const WindowLayout& layout, int density) {
   // The class library's default 8-point font is 11 pixels high from 95 to 103
   // pixels per inch; only outside that band does the font change.
-  if (!layout.scaled || (density >= 95 && density <= 103)) return layout.fontHeight;
+  if (!layout.scaled || (density >= 95 && density <= 103)) {
+    return layout.fontHeight;
+  }
   return MulDiv(layout.fontHeight, density, layout.pixelsPerInch);
 }
 
@@ -49,7 +56,9 @@ std::array<Rect, kControlCount> PlaceControls(const WindowLayout& layout,
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const ControlLayout& c = layout.controls[i];
     Rect r{c.left, c.top, c.width, c.height};
-    if (scale) r = ScaleRect(r, measure.textHeight, layout.textHeight);
+    if (scale) {
+      r = ScaleRect(r, measure.textHeight, layout.textHeight);
+    }
     switch (c.controlClass) {
       case ControlClass::TLabel: {
         // AutoSize: the label keeps its left and top and fits its caption.

@@ -38,27 +38,43 @@ KeyAction KeyActionFor(ControlId focused, Key key, Modifiers mods) {
   switch (key) {
     case Key::Tab:
       // Ctrl+Tab and Alt+Tab are not navigation keys of the window.
-      if (mods.ctrl || mods.alt) return kNothing;
+      if (mods.ctrl || mods.alt) {
+        return kNothing;
+      }
       return Move(mods.shift ? PreviousInTabOrder(focused) : NextInTabOrder(focused));
     case Key::Right:
     case Key::Down:
-      if (field) return kControlHandles;  // caret movement
-      if (mods.alt) return kNothing;
+      if (field) {
+        return kControlHandles;  // caret movement
+      }
+      if (mods.alt) {
+        return kNothing;
+      }
       return Move(NextInTabOrder(focused));
     case Key::Left:
     case Key::Up:
-      if (field) return kControlHandles;
-      if (mods.alt) return kNothing;
+      if (field) {
+        return kControlHandles;
+      }
+      if (mods.alt) {
+        return kNothing;
+      }
       return Move(PreviousInTabOrder(focused));
     case Key::Enter:
       // No button is Default, so Enter in a field clicks nothing; a focused
       // button is the active one and answers a plain Enter.
-      if (field || mods.shift || mods.ctrl || mods.alt) return kNothing;
+      if (field || mods.shift || mods.ctrl || mods.alt) {
+        return kNothing;
+      }
       return {KeyAction::Kind::ClickOnPress, focused};
     case Key::Space:
-      if (field) return kControlHandles;  // types a space
+      if (field) {
+        return kControlHandles;  // types a space
+      }
       // Alt+Space belongs to the window's system menu, not to the button.
-      if (mods.alt) return kNothing;
+      if (mods.alt) {
+        return kNothing;
+      }
       return {KeyAction::Kind::ClickOnRelease, focused};
     case Key::Escape:
       // No button is Cancel.
@@ -72,7 +88,9 @@ KeyAction KeyActionFor(ControlId focused, Key key, Modifiers mods) {
 }
 
 std::optional<ControlId> DefaultButtonFor(ControlId focused) {
-  if (IsButton(focused)) return focused;
+  if (IsButton(focused)) {
+    return focused;
+  }
   return std::nullopt;
 }
 

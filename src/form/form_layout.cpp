@@ -41,7 +41,9 @@ constexpr WindowLayout kTForm1{
 // The table's rows must sit at the index their id names.
 constexpr bool RowsInIdOrder() {
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    if (IndexOf(kTForm1.controls[i].id) != i) return false;
+    if (IndexOf(kTForm1.controls[i].id) != i) {
+      return false;
+    }
   }
   return true;
 }

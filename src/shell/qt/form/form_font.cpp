@@ -15,7 +15,9 @@ QFont FormFont(int fontHeight) {
     // A cell height: scale the em size by the font's own cell-to-em ratio.
     font.setPixelSize(fontHeight);
     const int cell = QFontMetrics(font).height();
-    if (cell > 0) font.setPixelSize(std::max(1, fontHeight * fontHeight / cell));
+    if (cell > 0) {
+      font.setPixelSize(std::max(1, fontHeight * fontHeight / cell));
+    }
   }
   return font;
 }

@@ -71,7 +71,6 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
       onError_(std::move(onError)),
       density_(density),
       scrollArea_(this),
-      content_(),
       label1_(&content_),
       label2_(&content_),
       label3_(&content_),
@@ -179,7 +178,9 @@ void FormWindow::BuildControls() {
 
 void FormWindow::BindClicks() {
   for (const ControlLayout& c : StoredLayout().controls) {
-    if (c.onClick == ClickHandler::None) continue;
+    if (c.onClick == ClickHandler::None) {
+      continue;
+    }
     auto* button = static_cast<QPushButton*>(Control(c.id));
     connect(button, &QPushButton::clicked, this,
             [this, handler = c.onClick] { RunClickHandler(handler); });
@@ -188,7 +189,9 @@ void FormWindow::BindClicks() {
 
 std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
   for (const ControlId id : kTabRing) {
-    if (controls_[IndexOf(id)] == object) return id;
+    if (controls_[IndexOf(id)] == object) {
+      return id;
+    }
   }
   return std::nullopt;
 }
@@ -284,7 +287,9 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!outerSizeSettled_) FitOuterSize();
+  if (!outerSizeSettled_) {
+    FitOuterSize();
+  }
 }
 
 void FormWindow::FitOuterSize() {
@@ -293,7 +298,9 @@ void FormWindow::FitOuterSize() {
     return;
   }
   const QMargins frame = handle->frameMargins();
-  if (frame == appliedFrameMargins_) return;
+  if (frame == appliedFrameMargins_) {
+    return;
+  }
   appliedFrameMargins_ = frame;
   const WindowLayout& layout = StoredLayout();
   resize(layout.width - frame.left() - frame.right(), layout.height - frame.top() - frame.bottom());

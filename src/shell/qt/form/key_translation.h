@@ -10,7 +10,7 @@ class QKeyEvent;
 namespace ohm::qt {
 
 struct TranslatedKey {
-  Key key;
+  Key key = Key::Other;
   Modifiers modifiers;
 };
 
