@@ -8,3 +8,12 @@ jobs=$(nproc)
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+# The Windows program, cross-compiled with MinGW-w64: the 64-bit build with
+# its tests under Wine (the end-to-end test in a private Xvfb), and the 32-bit
+# build, which is built only (this Wine runs 64-bit programs).
+cmake --preset win64
+cmake --build --preset win64 -j "$jobs"
+ctest --preset win64 -j "$jobs"
+cmake --preset win32
+cmake --build --preset win32 -j "$jobs"

@@ -13,7 +13,7 @@ int MulDiv(int number, int numerator, int denominator) {
   }
   const std::int64_t product = std::int64_t{number} * numerator;
   const std::int64_t magnitude = (product < 0 ? -product : product);
-  const std::int64_t divisor = std::abs(std::int64_t{denominator});
+  const std::int64_t divisor = std::abs(std::int64_t{denominator});  // not 0: checked above
   // Half the divisor added to the magnitude before truncating rounds to the
   // nearest, halves away from zero.
   std::int64_t quotient = (magnitude + divisor / 2) / divisor;

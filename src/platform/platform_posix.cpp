@@ -34,4 +34,6 @@ std::optional<char> LocaleDecimalSeparator() {
   return separator;
 }
 
+int StartupShowCommand() { return kShowDefault; }
+
 }  // namespace ohm::platform

@@ -22,4 +22,11 @@ std::optional<char> LocaleDecimalSeparator() {
   return std::nullopt;
 }
 
+int StartupShowCommand() {
+  STARTUPINFOA info{};
+  info.cb = sizeof info;
+  GetStartupInfoA(&info);
+  return (info.dwFlags & STARTF_USESHOWWINDOW) != 0 ? info.wShowWindow : kShowDefault;
+}
+
 }  // namespace ohm::platform

@@ -11,6 +11,13 @@
 namespace ohm {
 namespace {
 
+// The caption keeps the extension: "core_tests.exe" on Windows.
+#ifdef _WIN32
+constexpr const char* kTestProgramFileName = "core_tests.exe";
+#else
+constexpr const char* kTestProgramFileName = "core_tests";
+#endif
+
 TEST(MathReport, TextIsFunctionAndKindCutTo79Characters) {
   EXPECT_EQ(MathReportText("sqrt", "DOMAIN"), "sqrt: DOMAIN error");
   const std::string longName(100, 'f');
@@ -60,7 +67,7 @@ TEST(MathReport, PresenterGetsTextAndCaption) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(seenText, "sqrt: DOMAIN error");
   EXPECT_EQ(seenCaption, MathReportCaption(platform::ProgramPath()));
-  EXPECT_EQ(seenCaption, "core_tests");
+  EXPECT_EQ(seenCaption, kTestProgramFileName);
 }
 
 TEST(MathReport, AThrowingPresenterDoesNotEscape) {
@@ -76,7 +83,7 @@ TEST(MathReport, WithoutPresenterWritesOneLineToStderr) {
   ReportMathError("sqrt", "DOMAIN");
   const std::string line = ::testing::internal::GetCapturedStderr();
   SetMathReportPresenter(previous);
-  EXPECT_EQ(line, "core_tests: sqrt: DOMAIN error\n");
+  EXPECT_EQ(line, std::string(kTestProgramFileName) + ": sqrt: DOMAIN error\n");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ import time
 from x11_session import TestFailure, XSession, wait_for
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
-APP_TITLE = "Ohmcalc"
+APP_TITLE = "ohmcalc"
 CONVERT_MESSAGE = "'abc' is not a valid floating point value."
 
 
@@ -147,10 +147,10 @@ def case_idle(session, args):
 
 def case_failed_start(session, args):
     session.start(args.fault_app)
-    _, text = read_box(session, "Ohmcalc-start-fault")
+    _, text = read_box(session, "ohmcalc-start-fault")
     if "The main window could not be created." not in text:
         raise TestFailure(f"start-fault box text {text!r}")
-    others = [name for _, name in session.windows() if name != "Ohmcalc-start-fault"]
+    others = [name for _, name in session.windows() if name != "ohmcalc-start-fault"]
     expect("windows beside the box", others, [])
     session.keys("Return")
     expect("exit code after a failed start", session.exit_code(), 1)

@@ -1,11 +1,13 @@
 # Runs one golden case: BATCH < CASE.in (arguments from CASE.args) must print
-# exactly CASE.out. On a difference, shows a unified diff and fails.
+# exactly CASE.out. On a difference, shows a unified diff and fails. A
+# cross-built evaluator runs under EMULATOR (Wine); its text-mode output ends
+# its lines with CR LF, which counts as LF.
 set(arguments "")
 if(EXISTS "${CASE}.args")
   file(STRINGS "${CASE}.args" arguments)
   separate_arguments(arguments UNIX_COMMAND "${arguments}")
 endif()
-execute_process(COMMAND "${BATCH}" ${arguments}
+execute_process(COMMAND ${EMULATOR} "${BATCH}" ${arguments}
                 INPUT_FILE "${CASE}.in"
                 OUTPUT_FILE "${WORK}"
                 RESULT_VARIABLE status)
@@ -14,6 +16,10 @@ if(NOT status EQUAL 0)
 endif()
 file(READ "${CASE}.out" expected)
 file(READ "${WORK}" actual)
+if(EMULATOR)
+  string(REPLACE "\r\n" "\n" actual "${actual}")
+  file(WRITE "${WORK}" "${actual}")
+endif()
 if(NOT expected STREQUAL actual)
   find_program(DIFF diff)
   if(DIFF)

@@ -3,7 +3,7 @@
 namespace ohm::shell {
 
 std::string ApplicationTitle(std::string_view programPath, const CodePage& codePage,
-                             std::string_view separators, FirstLetter firstLetter) {
+                             std::string_view separators) {
   std::string text = codePage.OemToAnsi(programPath.substr(0, kTitlePathLimit));
 
   // One walk over whole characters finds the last separator and, after it,
@@ -27,10 +27,6 @@ std::string ApplicationTitle(std::string_view programPath, const CodePage& codeP
 
   if (text.size() > 1) {
     text.replace(1, std::string::npos, codePage.LowerCase(std::string_view(text).substr(1)));
-  }
-  if (firstLetter == FirstLetter::kUpperAscii && !text.empty() && text[0] >= 'a' &&
-      text[0] <= 'z') {
-    text[0] = static_cast<char>(text[0] - 'a' + 'A');
   }
   return text;
 }

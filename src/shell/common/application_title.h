@@ -20,27 +20,15 @@ inline constexpr std::string_view kPathSeparators = "\\";
 inline constexpr std::string_view kPathSeparators = "\\/";
 #endif
 
-// The first character of the title: kept as the file name has it (the rule on
-// Windows, where program files carry their capital: "Zodovadi.exe"), or, on
-// systems whose program files are lower-case by convention ("ohmcalc"), an
-// ASCII letter is made upper-case so that the title reads as a name.
-enum class FirstLetter { kKeep, kUpperAscii };
-#ifdef _WIN32
-inline constexpr FirstLetter kTitleFirstLetter = FirstLetter::kKeep;
-#else
-inline constexpr FirstLetter kTitleFirstLetter = FirstLetter::kUpperAscii;
-#endif
-
 // Step 1: the path cut to 255 bytes. Step 2: the OEM-to-ANSI conversion.
 // Step 3: what follows the last separator. Step 4: the text before the first
 // full stop. Step 5: lower case from the second byte on; the first character
-// as firstLetter says. Steps 3 and 4 look at whole characters only, never at a
+// keeps its case. Steps 3 and 4 look at whole characters only, never at a
 // trailing byte of a multi-byte one.
 //   "C:\BIN\ZODOVADI.EXE" -> "Zodovadi", "Ohm.Meter.exe" -> "Ohm",
-//   "/usr/bin/ohmcalc" -> "Ohmcalc" (kUpperAscii), ".hidden" -> "".
+//   "/usr/bin/ohmcalc" -> "ohmcalc", ".hidden" -> "".
 std::string ApplicationTitle(std::string_view programPath,
                              const CodePage& codePage = Utf8CodePage(),
-                             std::string_view separators = kPathSeparators,
-                             FirstLetter firstLetter = kTitleFirstLetter);
+                             std::string_view separators = kPathSeparators);
 
 }  // namespace ohm::shell

@@ -68,7 +68,7 @@ class TApplicationTest : public QObject {
   void titleComesFromTheProgramPath() {
     BoxRecorder recorder;
     const TApplication app(*qApp, "/usr/bin/ohmcalc", recorder.Presenter());
-    QCOMPARE(app.Title(), QStringLiteral("Ohmcalc"));
+    QCOMPARE(app.Title(), QStringLiteral("ohmcalc"));
     const TApplication dotted(*qApp, "/opt/Ohm.Meter.exe", recorder.Presenter());
     QCOMPARE(dotted.Title(), QStringLiteral("Ohm"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("ohmcalc"));
@@ -111,7 +111,7 @@ class TApplicationTest : public QObject {
     QCOMPARE(recorder.boxes.size(), 1U);
     const MessageBoxRequest& box = recorder.boxes.front();
     QCOMPARE(box.text, shown);
-    QCOMPARE(box.caption, QStringLiteral("Ohmcalc"));
+    QCOMPARE(box.caption, QStringLiteral("ohmcalc"));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   }
@@ -130,7 +130,7 @@ class TApplicationTest : public QObject {
     app.HandleError(std::make_exception_ptr(std::runtime_error("disk full")), &app);
     QCOMPARE(recorder.boxes.size(), 2U);
     QCOMPARE(recorder.boxes.back().text, QStringLiteral("disk full"));
-    QCOMPARE(recorder.boxes.back().caption, QStringLiteral("Ohmcalc"));
+    QCOMPARE(recorder.boxes.back().caption, QStringLiteral("ohmcalc"));
   }
 
   void handleErrorReleasesTheMouseGrab() {
@@ -159,7 +159,7 @@ class TApplicationTest : public QObject {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       QVERIFY(box != nullptr);
       seen = true;
-      QCOMPARE(box->windowTitle(), QStringLiteral("Ohmcalc"));
+      QCOMPARE(box->windowTitle(), QStringLiteral("ohmcalc"));
       QCOMPARE(box->text(), QStringLiteral("'abc' is not a valid floating point value."));
       QCOMPARE(box->icon(), QMessageBox::Critical);
       QCOMPARE(box->buttons().size(), 1);
@@ -175,7 +175,7 @@ class TApplicationTest : public QObject {
       // Ctrl+C copies caption and text, as the boxes of Windows do.
       QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
       const QString copied = QGuiApplication::clipboard()->text();
-      QVERIFY2(copied.contains(QStringLiteral("\nOhmcalc\n")), qPrintable(copied));
+      QVERIFY2(copied.contains(QStringLiteral("\nohmcalc\n")), qPrintable(copied));
       QVERIFY2(copied.contains(QStringLiteral("\n'abc' is not a valid floating point value.\n")),
                qPrintable(copied));
       box->button(QMessageBox::Ok)->click();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWindow>
 #include <QtDebug>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +72,7 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
       onError_(std::move(onError)),
       density_(density),
       scrollArea_(this),
+
       label1_(&content_),
       label2_(&content_),
       label3_(&content_),
@@ -188,12 +190,12 @@ void FormWindow::BindClicks() {
 }
 
 std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
-  for (const ControlId id : kTabRing) {
-    if (controls_[IndexOf(id)] == object) {
-      return id;
-    }
+  const auto it = std::find_if(kTabRing.begin(), kTabRing.end(),
+                               [&](ControlId id) { return controls_[IndexOf(id)] == object; });
+  if (it == kTabRing.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return *it;
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -68,8 +68,7 @@ class FormWindow : public QWidget {  // realises TForm1
   QPushButton* Button1() { return &button1_; }
   QPushButton* Button2() { return &button2_; }
   QPushButton* Button3() { return &button3_; }
-  // cppcheck-suppress CastIntegerToAddressAtReturn ; the array holds pointers
-  QWidget* Control(ControlId id) { return controls_[IndexOf(id)]; }
+  QWidget* Control(ControlId id) { return controls_.at(IndexOf(id)); }
 
   // The scroll area filling the client area, and the widget it scrolls.
   QScrollArea* ScrollArea() { return &scrollArea_; }

@@ -11,7 +11,7 @@ namespace ohm::qt {
 
 struct TranslatedKey {
   Key key = Key::Other;
-  Modifiers modifiers;
+  Modifiers modifiers{};
 };
 
 // Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab with Shift. Both

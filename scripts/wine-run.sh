@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: wine-run.sh PROGRAM.exe [ARGS...]
+# Used as the cross-compiling emulator, so ctest runs the Windows tests this way.
+#
+# The Wine prefix lives inside the build directory that holds the program (the
+# nearest directory above it with a CMakeCache.txt), or at $WINEPREFIX when that
+# is set. The first run creates it; a lock keeps parallel first runs from racing.
+# No display is needed for console programs.
+set -euo pipefail
+program=$1
+shift
+
+if [ -z "${WINEPREFIX:-}" ]; then
+  dir=$(cd "$(dirname "$program")" && pwd)
+  while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do
+    dir=$(dirname "$dir")
+  done
+  [ -f "$dir/CMakeCache.txt" ] || { echo "wine-run: no build directory above $program" >&2; exit 2; }
+  export WINEPREFIX="$dir/wineprefix"
+fi
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEARCH=win64
+
+# Under a lock: create the prefix on first use, and start a Wine server that
+# outlives each program by a while (so a series of test programs does not pay
+# Wine's start-up every time) together with Wine's own services. The services
+# are started here with their output detached: started by the program, they
+# would hold its output pipe open, and ctest would wait for them to end (the
+# lock is closed for them likewise).
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+    wineserver -w 9>&-
+  fi
+  if wineserver -p20 </dev/null >/dev/null 2>&1 9>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
+
+exec wine "$program" "$@"

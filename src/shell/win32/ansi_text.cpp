@@ -1,0 +1,51 @@
+#include "shell/win32/ansi_text.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace ohm::win32 {
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int utf8Length = static_cast<int>(utf8.size());
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, nullptr, 0);
+  if (wideLength <= 0) return {};
+  std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, wide.data(), wideLength);
+  // No default character given: the code page's own is used.
+  const int ansiLength =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (ansiLength <= 0) return {};
+  std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
+                      nullptr);
+  return ansi;
+}
+
+namespace {
+
+std::string ConvertOemToAnsi(std::string_view text) {
+  std::string converted(text);
+  // Converted in place; the result is never longer than its source.
+  OemToCharA(converted.c_str(), converted.data());
+  return converted;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lowered(text);
+  CharLowerA(lowered.data());
+  // CharLowerA stops at the first zero byte; the text holds none.
+  return lowered;
+}
+
+std::size_t CharLength(unsigned char leadByte) { return IsDBCSLeadByte(leadByte) ? 2 : 1; }
+
+}  // namespace
+
+const shell::CodePage& AnsiCodePage() {
+  static const shell::CodePage codePage{ConvertOemToAnsi, LowerCase, CharLength};
+  return codePage;
+}
+
+}  // namespace ohm::win32

@@ -1,0 +1,21 @@
+// The 8-bit text of the Win32 shell: the system's ANSI code page. Captions of
+// the stored layout are UTF-8 and are converted once, when the window is
+// built; everything the controls hold is ANSI from then on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "shell/common/code_page.h"
+
+namespace ohm::win32 {
+
+// UTF-8 to the ANSI code page (CP_ACP). A character the code page lacks
+// becomes the code page's default character.
+std::string Utf8ToAnsi(std::string_view utf8);
+
+// The ANSI code page's own rules for the shared text steps: OemToCharA,
+// CharLowerA, and IsDBCSLeadByte for the length of a character.
+const shell::CodePage& AnsiCodePage();
+
+}  // namespace ohm::win32

@@ -1,0 +1,467 @@
+#include "shell/win32/form_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "shell/win32/ansi_text.h"
+#include "shell/win32/t_application.h"
+
+namespace ohm::win32 {
+namespace {
+
+constexpr char kClassName[] = "TForm1";
+constexpr int kFirstControlId = 100;
+
+int ControlIdentifier(ControlId id) { return kFirstControlId + static_cast<int>(IndexOf(id)); }
+
+ControlId ControlAt(std::size_t index) { return static_cast<ControlId>(index); }
+
+// The screen's logical density, vertical.
+int ScreenDensity() {
+  HDC screen = GetDC(nullptr);
+  const int density = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return density;
+}
+
+// Height and extent of texts in the window's font.
+class FontMeter {
+ public:
+  explicit FontMeter(HFONT font) : dc_(GetDC(nullptr)), old_(SelectObject(dc_, font)) {}
+  ~FontMeter() {
+    SelectObject(dc_, old_);
+    ReleaseDC(nullptr, dc_);
+  }
+  FontMeter(const FontMeter&) = delete;
+  FontMeter& operator=(const FontMeter&) = delete;
+  [[nodiscard]] Size Extent(const std::string& text) const {
+    SIZE size{};
+    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return {size.cx, size.cy};
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+Key KeyOf(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_TAB:
+      return Key::Tab;
+    case VK_LEFT:
+      return Key::Left;
+    case VK_RIGHT:
+      return Key::Right;
+    case VK_UP:
+      return Key::Up;
+    case VK_DOWN:
+      return Key::Down;
+    case VK_RETURN:
+      return Key::Enter;
+    case VK_SPACE:
+      return Key::Space;
+    case VK_ESCAPE:
+      return Key::Escape;
+    default:
+      return Key::Other;
+  }
+}
+
+bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+}  // namespace
+
+TForm1Window::TForm1Window(TApplication& application) : application_(application), form_(*this) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA existing{};
+  if (GetClassInfoA(instance, kClassName, &existing) == 0) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kClassName;
+    if (RegisterClassA(&windowClass) == 0) {
+      throw Exception("The window class of the main window cannot be registered");
+    }
+  }
+
+  const WindowLayout& layout = TForm1::Layout();
+  const int density = ScreenDensity();
+  // The stored font, made larger at densities where the 8-point font is not
+  // 11 pixels high.
+  const int fontHeight = layout.scaled ? FontHeightForDensity(layout, density) : layout.fontHeight;
+  const std::string fontName(layout.fontName);
+  font_ = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, fontName.c_str());
+
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    ansiCaptions_[i] = Utf8ToAnsi(layout.controls[i].text);
+  }
+  {
+    const FontMeter meter(font_);
+    FontMeasure measure;
+    measure.textHeight = meter.Extent("0").height;
+    measure.captionExtent = [&](std::string_view caption) {
+      return meter.Extent(Utf8ToAnsi(caption));
+    };
+    placed_ = PlaceControls(layout, measure);
+  }
+
+  const std::string caption = Utf8ToAnsi(layout.caption);
+  // Window settings: sizeable frame, system menu, minimise and maximise box;
+  // at its stored place and outer size; owned by the application window, so
+  // that it has no task-bar button of its own.
+  handle_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            layout.left, layout.top, layout.width, layout.height,
+                            application_.Handle(), nullptr, instance, this);
+  if (handle_ == nullptr) {
+    throw Exception("The main window cannot be created");
+  }
+  // No icon of its own: the caption shows the application's.
+  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(application_.Icon()));
+  SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(application_.Icon()));
+  CreateControls();
+  UpdateScrollBars();
+}
+
+TForm1Window::~TForm1Window() {
+  if (handle_ != nullptr) {
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+void TForm1Window::CreateControls() {
+  const WindowLayout& layout = TForm1::Layout();
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const ControlLayout& control = layout.controls[i];
+    const Rect& r = placed_[i];
+    HWND child = nullptr;
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdentifier(control.id)));
+    switch (control.controlClass) {
+      case ControlClass::TLabel:
+        continue;  // drawn by the window itself
+      case ControlClass::TEdit:
+        child = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", ansiCaptions_[i].c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, r.left, r.top,
+                                r.width, r.height, handle_, menu, instance, nullptr);
+        break;
+      case ControlClass::TButton:
+        child = CreateWindowExA(0, "BUTTON", ansiCaptions_[i].c_str(),
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
+                                r.left, r.top, r.width, r.height, handle_, menu, instance, nullptr);
+        break;
+    }
+    if (child == nullptr) {
+      throw Exception("A control of the main window cannot be created");
+    }
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    controls_[i] = child;
+  }
+}
+
+void TForm1Window::Show(int showCommand) {
+  visible_ = true;
+  ShowWindow(handle_, showCommand);
+  application_.UpdateVisible();
+}
+
+void TForm1Window::Hide() {
+  visible_ = false;
+  ShowWindow(handle_, SW_HIDE);
+  application_.UpdateVisible();
+}
+
+std::string TForm1Window::Text(ControlId field) const {
+  HWND control = controls_[IndexOf(field)];
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+void TForm1Window::SetText(ControlId field, const std::string& text) {
+  if (Text(field) == text) return;  // the field keeps its caret and selection
+  SetWindowTextA(controls_[IndexOf(field)], text.c_str());
+}
+
+std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
+  // The control that owns the window: the window itself or one of its parents.
+  for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+      if (controls_[i] == w) return ControlAt(i);
+    }
+  }
+  return std::nullopt;
+}
+
+bool TForm1Window::KeyNotice(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  const std::optional<ControlId> focused = ControlOf(message.hwnd);
+  if (!focused) return false;
+  const Key key = KeyOf(message.wParam);
+  if (key == Key::Other) return false;
+  const Modifiers modifiers{IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)};
+  const KeyAction action = KeyActionFor(*focused, key, modifiers);
+  switch (action.kind) {
+    case KeyAction::Kind::LetControlHandle:
+      return false;
+    case KeyAction::Kind::ClickOnRelease:
+      // A push button presses itself on Space and clicks on its release.
+      return false;
+    case KeyAction::Kind::Nothing:
+      return true;
+    case KeyAction::Kind::MoveFocus:
+      FocusControl(action.target, FocusCause::Keyboard);
+      return true;
+    case KeyAction::Kind::ClickOnPress:
+      // The button reports the click to the window as WM_COMMAND, where the
+      // handler runs inside the window's own error boundary.
+      SendMessageA(controls_[IndexOf(action.target)], BM_CLICK, 0, 0);
+      return true;
+  }
+  return false;
+}
+
+void TForm1Window::FocusControl(ControlId control, FocusCause cause) {
+  pendingCause_ = cause;
+  SetFocus(controls_[IndexOf(control)]);
+  pendingCause_.reset();
+}
+
+void TForm1Window::OnFocusGained(ControlId control) {
+  FocusCause cause = FocusCause::Program;
+  if (pendingCause_) {
+    cause = *pendingCause_;
+  } else if (IsDown(VK_LBUTTON)) {
+    cause = FocusCause::MousePress;
+  } else {
+    cause = FocusCause::Keyboard;
+  }
+  lastFocused_ = control;
+  if (IsField(control) && SelectsAllOnFocus(cause)) {
+    SendMessageA(controls_[IndexOf(control)], EM_SETSEL, 0, -1);
+  }
+  // The focused button alone is drawn as the default push button.
+  const std::optional<ControlId> defaultButton = DefaultButtonFor(control);
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    const ControlId id = ControlAt(i);
+    if (!IsButton(id)) continue;
+    const LONG_PTR style = (defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
+    SendMessageA(controls_[i], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+  }
+  // A control brought into focus by the keyboard is scrolled into view.
+  const Rect& r = placed_[IndexOf(control)];
+  RECT client{};
+  GetClientRect(handle_, &client);
+  const int clientWidth = static_cast<int>(client.right);
+  const int clientHeight = static_cast<int>(client.bottom);
+  int x = scrollX_;
+  int y = scrollY_;
+  if (r.left < x) x = r.left;
+  if (r.Right() > x + clientWidth) x = std::min(r.left, r.Right() - clientWidth);
+  if (r.top < y) y = r.top;
+  if (r.Bottom() > y + clientHeight) y = std::min(r.top, r.Bottom() - clientHeight);
+  if (x != scrollX_ || y != scrollY_) ScrollContentTo(x, y);
+}
+
+void TForm1Window::OnActivate(bool active) {
+  if (!active) return;
+  if (lastFocused_) {
+    FocusControl(*lastFocused_, FocusCause::Reactivation);
+  } else {
+    FocusControl(FirstFocus(), FocusCause::FirstActivation);
+  }
+}
+
+void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const auto child = reinterpret_cast<HWND>(lParam);
+  const std::optional<ControlId> control = ControlOf(child);
+  if (!control) return;
+  const UINT code = HIWORD(wParam);
+  if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
+    OnFocusGained(*control);
+  } else if (code == BN_CLICKED && IsButton(*control)) {
+    form_.Click(TForm1::Layout().Control(*control).onClick);
+  }
+}
+
+void TForm1Window::Paint() {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(handle_, &paint);
+  const HGDIOBJ oldFont = SelectObject(dc, font_);
+  // Labels: opaque, on the window colour, at their place in the scrolled area.
+  SetBkMode(dc, OPAQUE);
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const WindowLayout& layout = TForm1::Layout();
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    if (layout.controls[i].controlClass != ControlClass::TLabel) continue;
+    const Rect& r = placed_[i];
+    RECT box{r.left - scrollX_, r.top - scrollY_, r.Right() - scrollX_, r.Bottom() - scrollY_};
+    ExtTextOutA(dc, box.left, box.top, ETO_OPAQUE | ETO_CLIPPED, &box, ansiCaptions_[i].c_str(),
+                static_cast<UINT>(ansiCaptions_[i].size()), nullptr);
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(handle_, &paint);
+}
+
+void TForm1Window::UpdateScrollBars() {
+  if (updatingScrollBars_) return;
+  updatingScrollBars_ = true;
+  const Size range = ScrollRange(placed_);
+  // Showing one bar narrows the client area for the other: settle in turns.
+  for (int pass = 0; pass < 3; ++pass) {
+    RECT client{};
+    GetClientRect(handle_, &client);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMin = 0;
+    info.nMax = range.width - 1;
+    info.nPage = static_cast<UINT>(client.right);
+    SetScrollInfo(handle_, SB_HORZ, &info, TRUE);
+    info.nMax = range.height - 1;
+    info.nPage = static_cast<UINT>(client.bottom);
+    SetScrollInfo(handle_, SB_VERT, &info, TRUE);
+  }
+  updatingScrollBars_ = false;
+  // The range may have moved the positions: keep the content with them.
+  ScrollContentTo(GetScrollPos(handle_, SB_HORZ), GetScrollPos(handle_, SB_VERT));
+}
+
+void TForm1Window::Scroll(int bar, WPARAM request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(handle_, bar, &info);
+  int position = info.nPos;
+  const int page = static_cast<int>(info.nPage);
+  switch (LOWORD(request)) {
+    case SB_LINEUP:
+      position -= 8;
+      break;
+    case SB_LINEDOWN:
+      position += 8;
+      break;
+    case SB_PAGEUP:
+      position -= page;
+      break;
+    case SB_PAGEDOWN:
+      position += page;
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      position = info.nTrackPos;
+      break;
+    case SB_TOP:
+      position = info.nMin;
+      break;
+    case SB_BOTTOM:
+      position = info.nMax;
+      break;
+    default:
+      return;
+  }
+  position = std::clamp(position, info.nMin, std::max(info.nMin, info.nMax - page + 1));
+  if (bar == SB_HORZ) {
+    ScrollContentTo(position, scrollY_);
+  } else {
+    ScrollContentTo(scrollX_, position);
+  }
+}
+
+void TForm1Window::ScrollContentTo(int x, int y) {
+  const int dx = scrollX_ - x;
+  const int dy = scrollY_ - y;
+  scrollX_ = x;
+  scrollY_ = y;
+  SetScrollPos(handle_, SB_HORZ, x, TRUE);
+  SetScrollPos(handle_, SB_VERT, y, TRUE);
+  if (dx != 0 || dy != 0) {
+    ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  }
+}
+
+LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<TForm1Window*>(create->lpCreateParams);
+    self->handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TForm1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  // Nothing unwinds through the system's frames: what leaves the handling of
+  // a message goes to the application's error handling, and the message
+  // counts as handled.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    if (TApplication* application = Application()) {
+      application->HandleError(std::current_exception(), window);
+    }
+    return 0;
+  }
+}
+
+LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(wParam, lParam);
+      return 0;
+    case WM_ACTIVATE:
+      // The focus goes to a control of the window, not to the window itself.
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        OnActivate(true);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (lastFocused_) {
+        FocusControl(*lastFocused_, FocusCause::Reactivation);
+        return 0;
+      }
+      break;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_SIZE:
+      UpdateScrollBars();
+      break;
+    case WM_HSCROLL:
+      Scroll(SB_HORZ, wParam);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(SB_VERT, wParam);
+      return 0;
+    case WM_CLOSE:
+      // The main window's close ends the program; the window stays until the
+      // shutdown hides and destroys it.
+      application_.Terminate();
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        application_.Minimize();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+}  // namespace ohm::win32

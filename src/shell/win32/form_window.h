@@ -1,0 +1,72 @@
+// `Form1`'s Win32 window: built from the stored layout of Unit1 with standard
+// EDIT and BUTTON controls (labels are drawn by the window itself, as they
+// have no window of their own), scaled to the screen density, with the focus
+// and key rules of Unit1 and the click handlers of `TForm1`.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "form/Unit1.h"
+
+namespace ohm::win32 {
+
+class TApplication;
+
+class TForm1Window final : public FormFields {
+ public:
+  // Builds the window hidden, owned by the application window.
+  explicit TForm1Window(TApplication& application);
+  ~TForm1Window() override;
+  TForm1Window(const TForm1Window&) = delete;
+  TForm1Window& operator=(const TForm1Window&) = delete;
+
+  [[nodiscard]] HWND Handle() const { return handle_; }
+  // Whether the program shows the window (the system may hide it while the
+  // application is minimised; this stays true then).
+  [[nodiscard]] bool Visible() const { return visible_; }
+  void Show(int showCommand);
+  void Hide();
+
+  // The key notice of the message loop: offers a keyboard message for one of
+  // the window's controls to the focus and key rules. True when the rules
+  // handled the key, so that the loop does not dispatch it.
+  bool KeyNotice(const MSG& message);
+
+  // FormFields: the fields' texts, ANSI as the controls hold them.
+  [[nodiscard]] std::string Text(ControlId field) const override;
+  void SetText(ControlId field, const std::string& text) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void OnCommand(WPARAM wParam, LPARAM lParam);
+  void OnFocusGained(ControlId control);
+  void FocusControl(ControlId control, FocusCause cause);
+  void OnActivate(bool active);
+  void Paint();
+  void UpdateScrollBars();
+  void Scroll(int bar, WPARAM request);
+  void ScrollContentTo(int x, int y);
+  [[nodiscard]] std::optional<ControlId> ControlOf(HWND window) const;
+
+  TApplication& application_;
+  TForm1 form_;
+  HWND handle_ = nullptr;
+  HFONT font_ = nullptr;
+  std::array<HWND, kControlCount> controls_{};
+  std::array<Rect, kControlCount> placed_{};
+  std::array<std::string, kControlCount> ansiCaptions_{};
+  std::optional<ControlId> lastFocused_;
+  std::optional<FocusCause> pendingCause_;
+  int scrollX_ = 0;
+  int scrollY_ = 0;
+  bool updatingScrollBars_ = false;
+  bool visible_ = false;
+};
+
+}  // namespace ohm::win32

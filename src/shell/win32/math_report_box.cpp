@@ -1,0 +1,36 @@
+#include "shell/win32/math_report_box.h"
+
+#include <windows.h>
+
+#include "core/math_report.h"
+
+namespace ohm::win32 {
+namespace {
+
+BOOL CALLBACK CountTopLevelWindow(HWND /*window*/, LPARAM data) {
+  ++*reinterpret_cast<int*>(data);
+  return TRUE;
+}
+
+UINT ModalityFlag() {
+  // On the Windows 95 line (top bit of the version set) a thread without any
+  // top-level window gets a system-modal box.
+  if ((GetVersion() & 0x80000000U) != 0) {
+    int windows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountTopLevelWindow,
+                      reinterpret_cast<LPARAM>(&windows));
+    return windows > 0 ? MB_TASKMODAL : MB_SYSTEMMODAL;
+  }
+  return MB_TASKMODAL;
+}
+
+}  // namespace
+
+void InstallMathReportBox() {
+  SetMathReportPresenter([](const std::string& text, const std::string& caption) {
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(),
+                MB_ICONERROR | MB_SETFOREGROUND | ModalityFlag());
+  });
+}
+
+}  // namespace ohm::win32

@@ -1,0 +1,329 @@
+#include "shell/win32/t_application.h"
+
+#include <array>
+#include <vector>
+
+#include "core/number_text.h"
+#include "platform/platform.h"
+#include "shell/common/application_title.h"
+#include "shell/common/error_text.h"
+#include "shell/win32/ansi_text.h"
+#include "shell/win32/form_window.h"
+
+namespace ohm::win32 {
+namespace {
+
+constexpr char kClassName[] = "TApplication";
+// WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX
+constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
+
+TApplication* theApplication = nullptr;
+
+// The major version of Windows is the low byte of GetVersion.
+bool IsVersion4OrLater() { return LOBYTE(LOWORD(GetVersion())) > 3; }
+
+// Shows a window the given way with the system's window animation off.
+void ShowWinNoAnimate(HWND window, int showCommand) {
+  ANIMATIONINFO animation{};
+  animation.cbSize = sizeof animation;
+  const bool haveAnimation =
+      SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0) != 0;
+  const int wasAnimating = animation.iMinAnimate;
+  if (haveAnimation && wasAnimating != 0) {
+    animation.iMinAnimate = 0;
+    SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
+  }
+  ShowWindow(window, showCommand);
+  if (haveAnimation && wasAnimating != 0) {
+    animation.iMinAnimate = wasAnimating;
+    SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
+  }
+}
+
+std::string ProgramTitle() {
+  // The module path as GetModuleFileNameA gives it, into 256 characters.
+  std::array<char, 256> path{};
+  const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  return shell::ApplicationTitle(std::string_view(path.data(), length), AnsiCodePage(), "\\");
+}
+
+}  // namespace
+
+TApplication* Application() { return theApplication; }
+
+TApplication::TApplication() {
+  theApplication = this;
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  icon_ = LoadIconA(instance, "MAINICON");
+  if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
+  const std::string title = ProgramTitle();
+
+  WNDCLASSA existing{};
+  if (GetClassInfoA(instance, kClassName, &existing) == 0) {
+    WNDCLASSA windowClass{};
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+  }
+  handle_ = CreateWindowExA(0, kClassName, title.c_str(), kApplicationWindowStyle,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
+                            0, nullptr, nullptr, instance, nullptr);
+  if (handle_ == nullptr) {
+    throw Exception("The application window cannot be created");
+  }
+  // The window's own handler in place of the class's default procedure.
+  classProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
+  taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+
+  if (IsVersion4OrLater()) {
+    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SetClassLongPtrA(handle_, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_));
+  }
+  // The task-bar button's menu: Restore, Minimize and Close.
+  HMENU systemMenu = GetSystemMenu(handle_, FALSE);
+  DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
+  DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
+  if (IsVersion4OrLater()) DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+}
+
+TApplication::~TApplication() {
+  mainForm_.reset();
+  if (handle_ != nullptr) {
+    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc_));
+    DestroyWindow(handle_);
+  }
+  theApplication = nullptr;
+}
+
+std::string TApplication::Title() const {
+  std::array<char, 256> text{};
+  const int length = GetWindowTextA(handle_, text.data(), static_cast<int>(text.size()));
+  return {text.data(), static_cast<std::size_t>(length > 0 ? length : 0)};
+}
+
+void TApplication::CreateForm() {
+  // Only the first form becomes the main window; this program has one.
+  if (mainForm_) return;
+  mainForm_ = std::make_unique<TForm1Window>(*this);
+}
+
+void TApplication::Run() {
+  running_ = true;
+  struct RunningMark {
+    bool& running;
+    ~RunningMark() { running = false; }
+  } mark{running_};
+  if (!mainForm_) return;
+  const platform::StartupWindowState state =
+      platform::WindowStateForShowCommand(platform::StartupShowCommand());
+  if (state == platform::StartupWindowState::kMinimized) {
+    startedMinimized_ = true;
+    Minimize();
+  } else {
+    mainForm_->Show(state == platform::StartupWindowState::kMaximized ? SW_SHOWMAXIMIZED
+                                                                      : SW_SHOWNORMAL);
+  }
+  do {
+    ProcessMessage();
+  } while (!terminated_);
+}
+
+void TApplication::ProcessMessage() {
+  try {
+    MSG message{};
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
+      // Nothing to do: sleep until a message arrives; the loop never spins.
+      WaitMessage();
+      return;
+    }
+    if (message.message == WM_QUIT) {
+      terminated_ = true;
+      return;
+    }
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && mainForm_ &&
+        mainForm_->KeyNotice(message)) {
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  } catch (...) {
+    HandleError(std::current_exception(), handle_);
+  }
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::Shutdown() {
+  ShowOwnedPopups(handle_, FALSE);
+  mainForm_.reset();
+}
+
+void TApplication::UpdateVisible() {
+  const bool show = mainForm_ && mainForm_->Visible();
+  SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                   (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TApplication::Minimize() {
+  if (IsIconic(handle_)) return;
+  SetActiveWindow(handle_);
+  HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
+  if (main != nullptr && IsWindowEnabled(main)) {
+    // The minimise animation starts from the main window.
+    RECT r{};
+    GetWindowRect(main, &r);
+    SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    DefWindowProcA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  } else {
+    ShowWinNoAnimate(handle_, SW_MINIMIZE);
+  }
+}
+
+void TApplication::Restore() {
+  if (!IsIconic(handle_)) return;
+  HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
+  if (main != nullptr && IsWindowEnabled(main)) {
+    DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else {
+    ShowWinNoAnimate(handle_, SW_RESTORE);
+  }
+  SetWindowPos(handle_, nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+               GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (startedMinimized_ && mainForm_) {
+    startedMinimized_ = false;
+    mainForm_->Show(SW_SHOWNORMAL);
+  }
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TApplication* self = theApplication;
+  if (self == nullptr || self->handle_ != window) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    self->HandleError(std::current_exception(), window);
+    return 0;
+  }
+}
+
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarCreated_ || message == WM_WININICHANGE) {
+    // Settings changed: the decimal separator is read again.
+    SetThreadLocale(LOCALE_USER_DEFAULT);
+    LoadNumberFormat();
+  }
+  switch (message) {
+    case WM_CLOSE:
+      if (mainForm_) SendMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam != 0) terminated_ = true;
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          Minimize();
+          return 0;
+        case SC_RESTORE:
+          Restore();
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_SETFOCUS:
+      // Activated through its task-bar button: the main window takes over.
+      if (mainForm_ && mainForm_->Visible() && IsWindowEnabled(mainForm_->Handle()) &&
+          !IsIconic(handle_)) {
+        SetFocus(mainForm_->Handle());
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcA(classProc_, handle_, message, wParam, lParam);
+}
+
+void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
+  if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+  switch (shell::ClassifyError(error)) {
+    case shell::ErrorAction::kSilent:
+      return;
+    case shell::ErrorAction::kShowError:
+      try {
+        std::rethrow_exception(error);
+      } catch (const Exception& exception) {
+        ShowError(exception);
+      }
+      return;
+    case shell::ErrorAction::kShowGeneric:
+      ShowMessageBox(shell::GenericErrorText(error), shell::ErrorBoxCaption(Title()),
+                     MB_OK | MB_ICONERROR);
+      return;
+  }
+}
+
+void TApplication::ShowError(const Exception& error) {
+  ShowMessageBox(shell::ErrorBoxText(error.Message(), AnsiCodePage()),
+                 shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+}
+
+namespace {
+
+struct DisabledWindows {
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) {
+  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+    EnableWindow(window, FALSE);
+    reinterpret_cast<DisabledWindows*>(data)->windows.push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void TApplication::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+  HWND active = GetActiveWindow();
+  // A box on the monitor of the active window: the application window, which
+  // owns it, moves to that monitor's centre for the while.
+  bool moved = false;
+  RECT applicationRect{};
+  if (active != nullptr && MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) !=
+                               MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST)) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor) != 0) {
+      GetWindowRect(handle_, &applicationRect);
+      const RECT& m = monitor.rcMonitor;
+      SetWindowPos(handle_, nullptr, m.left + (m.right - m.left) / 2,
+                   m.top + (m.bottom - m.top) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+      moved = true;
+    }
+  }
+  DisabledWindows disabled;
+  EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
+                    reinterpret_cast<LPARAM>(&disabled));
+  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
+  if (moved) {
+    const RECT& r = applicationRect;
+    SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+  }
+  for (HWND window : disabled.windows) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  SetActiveWindow(active);
+}
+
+}  // namespace ohm::win32

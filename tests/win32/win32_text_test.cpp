@@ -1,0 +1,79 @@
+// The Win32 shell's text rules on the ANSI code page of a Russian system
+// (1251; the tests run with LANG=ru_RU.UTF-8 under Wine), and the start-up
+// show state.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/common/application_title.h"
+#include "shell/common/error_text.h"
+#include "shell/win32/ansi_text.h"
+
+namespace ohm::win32 {
+namespace {
+
+class RussianCodePage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(GetACP(), 1251U) << "these tests need the Russian ANSI code page (LANG=ru_RU.UTF-8)";
+  }
+};
+
+TEST_F(RussianCodePage, CaptionsBecomeCodePage1251) {
+  // "Рассчёт" in code page 1251: one byte per letter, ё = 0xB8.
+  EXPECT_EQ(Utf8ToAnsi("Рассчёт"), "\xD0\xE0\xF1\xF1\xF7\xB8\xF2");
+  EXPECT_EQ(Utf8ToAnsi("Рассчёт.Эм.Чего-то там").size(), 22U);
+  EXPECT_EQ(Utf8ToAnsi("0"), "0");
+  EXPECT_EQ(Utf8ToAnsi(""), "");
+}
+
+TEST_F(RussianCodePage, ACharacterTheCodePageLacksBecomesTheDefaultCharacter) {
+  // The Greek alpha has no place in code page 1251.
+  EXPECT_EQ(Utf8ToAnsi("a\xCE\xB1z"), "a?z");
+}
+
+TEST_F(RussianCodePage, ApplicationTitleUsesTheCodePagesOwnSteps) {
+  const auto title = [](std::string_view path) {
+    return shell::ApplicationTitle(path, AnsiCodePage(), "\\");
+  };
+  EXPECT_EQ(title("C:\\BIN\\ZODOVADI.EXE"), "Zodovadi");
+  EXPECT_EQ(title("C:\\Tools\\Ohm.Meter.exe"), "Ohm");
+  EXPECT_EQ(title("C:\\my.dir\\ohmcalc.exe"), "ohmcalc");
+  EXPECT_EQ(title("C:\\bin\\.hidden"), "");
+  // CharLowerA lower-cases Cyrillic capitals of code page 1251 (Р = 0xD0 -> р = 0xF0),
+  // the first character keeps its case; OemToCharA has already mapped the
+  // OEM bytes (866: 0x90 = Р) to their ANSI letters.
+  EXPECT_EQ(title("C:\\\x90\x90.exe"), "\xD0\xF0");
+}
+
+TEST_F(RussianCodePage, ErrorTextEndingInACyrillicLetterGetsAPeriod) {
+  EXPECT_EQ(shell::ErrorBoxText("\xD0\xE0\xF1", AnsiCodePage()), "\xD0\xE0\xF1.");
+  EXPECT_EQ(shell::ErrorBoxText("Floating point overflow", AnsiCodePage()),
+            "Floating point overflow.");
+  EXPECT_EQ(shell::ErrorBoxText("(x)", AnsiCodePage()), "(x)");
+}
+
+TEST(StartupShowState, MaximisedMinimisedOrNormal) {
+  using platform::StartupWindowState;
+  struct Case {
+    int command;
+    StartupWindowState state;
+  };
+  for (const Case& c : {Case{SW_SHOWMAXIMIZED, StartupWindowState::kMaximized},
+                        Case{SW_SHOWMINNOACTIVE, StartupWindowState::kMinimized},
+                        Case{SW_SHOWMINIMIZED, StartupWindowState::kNormal},
+                        Case{SW_HIDE, StartupWindowState::kNormal},
+                        Case{SW_SHOWNORMAL, StartupWindowState::kNormal},
+                        Case{SW_SHOWDEFAULT, StartupWindowState::kNormal}}) {
+    EXPECT_EQ(platform::WindowStateForShowCommand(c.command), c.state) << c.command;
+  }
+  EXPECT_EQ(platform::kShowDefault, SW_SHOWDEFAULT);
+  EXPECT_EQ(platform::kShowMaximized, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(platform::kShowMinNoActivate, SW_SHOWMINNOACTIVE);
+}
+
+}  // namespace
+}  // namespace ohm::win32
