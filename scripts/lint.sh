@@ -22,7 +22,9 @@ PY
 echo "lint: clang-tidy on ${#sources[@]} files"
 printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
 
+# Qt's macros through cppcheck's Qt configuration. A plain loop is kept
+# where it reads more clearly than an algorithm, so that advice is off.
 echo "lint: cppcheck"
-cppcheck --enable=warning,style,performance,portability --std=c++20 --inline-suppr \
-  --error-exitcode=1 --quiet -I src "${sources[@]}"
+cppcheck --enable=warning,style,performance,portability --std=c++20 --library=qt \
+  --inline-suppr --suppress=useStlAlgorithm --error-exitcode=1 --quiet -I src "${sources[@]}"
 echo "lint: clean"

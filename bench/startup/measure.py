@@ -26,8 +26,10 @@ from Xlib import X, display
 def start_xvfb():
     read_fd, write_fd = os.pipe()
     proc = subprocess.Popen(
+        # -noreset: between runs no client is connected, and a server that
+        # resets then drops the next run's connection while it sets up.
         ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-dpi", "96",
-         "-nolisten", "tcp"],
+         "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     number = b""
@@ -48,6 +50,19 @@ def rss_kib(pid):
     return 0
 
 
+def cpu_ms_fine(pid):
+    """CPU time of all the program's threads in ms, at nanosecond resolution
+    (the scheduler's own count); None where the kernel does not keep it."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+    except (FileNotFoundError, ValueError, IndexError):
+        return None
+    return total / 1e6
+
+
 def cpu_ms(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -66,6 +81,7 @@ def one_run(command, disp_name, idle_seconds):
     proc = subprocess.Popen(shlex.split(command), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     mapped = None
+    mapped_cpu = None
     deadline = start + 30
     while mapped is None and time.perf_counter() < deadline:
         if conn.pending_events() == 0:
@@ -74,6 +90,11 @@ def one_run(command, disp_name, idle_seconds):
         event = conn.next_event()
         if event.type == X.MapNotify and not event.override:
             mapped = time.perf_counter() - start
+            # The CPU time the program has used so far: less disturbed than
+            # the wall time by other work on a shared machine.
+            mapped_cpu = cpu_ms_fine(proc.pid)
+            if mapped_cpu is None:
+                mapped_cpu = cpu_ms(proc.pid)
     if mapped is None:
         proc.kill()
         raise RuntimeError(f"no window mapped: {command}")
@@ -91,7 +112,7 @@ def one_run(command, disp_name, idle_seconds):
         proc.kill()
         proc.wait()
     conn.close()
-    return mapped * 1000.0, rss, idle
+    return mapped * 1000.0, mapped_cpu, rss, idle
 
 
 def main():
@@ -103,12 +124,13 @@ def main():
     programs = [p.split("=", 1) for p in args.programs]
 
     xvfb, disp_name = start_xvfb()
-    results = {name: {"ms": [], "rss": [], "idle": []} for name, _ in programs}
+    results = {name: {"ms": [], "cpu": [], "rss": [], "idle": []} for name, _ in programs}
     try:
         for _ in range(args.runs):
             for name, command in programs:
-                ms, rss, idle = one_run(command, disp_name, args.idle)
+                ms, cpu, rss, idle = one_run(command, disp_name, args.idle)
                 results[name]["ms"].append(ms)
+                results[name]["cpu"].append(cpu)
                 results[name]["rss"].append(rss)
                 if idle is not None:
                     results[name]["idle"].append(idle)
@@ -118,13 +140,17 @@ def main():
 
     base = programs[0][0]
     base_ms = statistics.median(results[base]["ms"])
+    base_cpu = statistics.median(results[base]["cpu"])
     base_rss = statistics.median(results[base]["rss"])
-    print(f"{'program':<12} {'start-up ms':>12} {'ratio':>6} {'RSS KiB':>9} {'ratio':>6}"
+    print(f"{'program':<12} {'start-up ms':>12} {'ratio':>6} {'CPU ms':>8} {'ratio':>6}"
+          f" {'RSS KiB':>9} {'ratio':>6}"
           + (f" {'idle CPU ms':>12}" if args.idle else ""))
     for name, _ in programs:
         ms = statistics.median(results[name]["ms"])
+        cpu = statistics.median(results[name]["cpu"])
         rss = statistics.median(results[name]["rss"])
-        line = f"{name:<12} {ms:12.1f} {ms / base_ms:6.2f} {rss:9.0f} {rss / base_rss:6.2f}"
+        line = (f"{name:<12} {ms:12.1f} {ms / base_ms:6.2f} {cpu:8.1f} {cpu / base_cpu:6.2f}"
+                f" {rss:9.0f} {rss / base_rss:6.2f}")
         if args.idle:
             line += f" {statistics.median(results[name]['idle']):12.1f}"
         print(line)

@@ -46,7 +46,8 @@ class Extended {
   static constexpr std::uint64_t kIntegerBit = 0x8000000000000000ULL;
 
   constexpr Extended() = default;  // +0
-  static constexpr Extended FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+  static constexpr Extended FromBits(std::uint16_t signExponent,
+                                     std::uint64_t significand) noexcept {
     Extended x;
     x.signExponent_ = signExponent;
     x.significand_ = significand;

@@ -76,14 +76,15 @@ std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
 
 constexpr int kExactPowersOfTen = 27;  // 10^0 .. 10^27 are exact extended values
 
-constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = [] {
+constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> PowersOfFive() {
   std::array<std::uint64_t, kExactPowersOfTen + 1> powers{};
   powers[0] = 1;
   for (std::size_t k = 1; k < powers.size(); ++k) {
     powers[k] = powers[k - 1] * 5;
   }
   return powers;
-}();
+}
+constexpr std::array<std::uint64_t, kExactPowersOfTen + 1> kPowersOfFive = PowersOfFive();
 
 // The normalised 5^k and their reciprocals, for the divisions below.
 struct FivePower {
@@ -91,7 +92,7 @@ struct FivePower {
   int shift = 0;
   std::uint64_t reciprocal = 0;
 };
-constexpr std::array<FivePower, kExactPowersOfTen + 1> kFivePowers = [] {
+constexpr std::array<FivePower, kExactPowersOfTen + 1> FivePowers() {
   std::array<FivePower, kExactPowersOfTen + 1> table{};
   for (std::size_t k = 0; k < table.size(); ++k) {
     const int shift = std::countl_zero(kPowersOfFive[k]);
@@ -99,7 +100,8 @@ constexpr std::array<FivePower, kExactPowersOfTen + 1> kFivePowers = [] {
     table[k] = {divisor, shift, wide::ReciprocalOf(divisor)};
   }
   return table;
-}();
+}
+constexpr std::array<FivePower, kExactPowersOfTen + 1> kFivePowers = FivePowers();
 
 // n / 10^k for an integer 0 < n < 2^64 and 1 <= k <= 27: the quotient by the
 // exact table entry, rounded to nearest at 64 bits with the flag the unit's
@@ -111,6 +113,8 @@ Extended DivideByPowerOfTen(FloatUnit& unit, std::uint64_t n, int k) {
   // n / 10^k = (n / 5^k) * 2^-k; both operands normalised to 64 bits.
   const int nShift = std::countl_zero(n);
   const std::uint64_t dividend = n << nShift;
+  // The table holds 5^0 .. 5^27, so k <= 27 is in bounds.
+  // cppcheck-suppress containerOutOfBounds
   const FivePower& five = kFivePowers[static_cast<std::size_t>(k)];
   const std::uint64_t divisor = five.divisor;
   int exponent = five.shift - nShift - k;

@@ -27,8 +27,12 @@ int StartupShowCommand();
 // every other command, SW_SHOWMINIMIZED, SW_HIDE and kShowDefault included.
 enum class StartupWindowState { kNormal, kMaximized, kMinimized };
 constexpr StartupWindowState WindowStateForShowCommand(int showCommand) {
-  if (showCommand == kShowMaximized) return StartupWindowState::kMaximized;
-  if (showCommand == kShowMinNoActivate) return StartupWindowState::kMinimized;
+  if (showCommand == kShowMaximized) {
+    return StartupWindowState::kMaximized;
+  }
+  if (showCommand == kShowMinNoActivate) {
+    return StartupWindowState::kMinimized;
+  }
   return StartupWindowState::kNormal;
 }
 

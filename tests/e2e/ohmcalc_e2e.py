@@ -114,6 +114,16 @@ def case_math_report(session, args):
     expect("voltage", read_field(session, ("shift+Tab", "shift+Tab"), ()), "NAN")
 
 
+def case_smoke(session, args):
+    """The installed program: it opens, computes the typical voltage, and a
+    close request ends it with code 0."""
+    main = start(session, args.app)
+    fill_and_calculate_voltage(session, "10", "40")
+    expect("voltage", read_field(session, ("shift+Tab", "shift+Tab"), ()), "20")
+    session.send_close_request(main)
+    expect("exit code after a close request", session.exit_code(), 0)
+
+
 def case_close_request(session, args):
     main = start(session, args.app)
     expect("WM_CLASS", session.wm_class(main), ("ohmcalc", "ohmcalc"))
@@ -355,6 +365,7 @@ CASES = {
     "typical": case_typical,
     "convert_error": case_convert_error,
     "math_report": case_math_report,
+    "smoke": case_smoke,
     "close_request": case_close_request,
     "sigterm": case_sigterm,
     "idle": case_idle,

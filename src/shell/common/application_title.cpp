@@ -26,7 +26,7 @@ std::string ApplicationTitle(std::string_view programPath, const CodePage& codeP
   text = text.substr(nameStart, end - nameStart);
 
   if (text.size() > 1) {
-    text = text.substr(0, 1) + codePage.LowerCase(std::string_view(text).substr(1));
+    text.replace(1, std::string::npos, codePage.LowerCase(std::string_view(text).substr(1)));
   }
   return text;
 }

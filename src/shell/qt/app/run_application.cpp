@@ -79,8 +79,9 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
   std::unique_ptr<QWidget> mainWindow;
   return shell::RunGuarded(
       [&] {
-        mainWindow = makeMainWindow(
-            [&app](std::exception_ptr error, QObject* sender) { app.HandleError(error, sender); });
+        mainWindow = makeMainWindow([&app](const std::exception_ptr& error, QObject* sender) {
+          app.HandleError(error, sender);
+        });
         const MainWindowCloseWatcher closeWatcher(*mainWindow);
         mainWindow->show();
         if (hooks.onShown) {

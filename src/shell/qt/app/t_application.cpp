@@ -2,8 +2,9 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
-#include <QSize>
+#include <QPixmap>
 #include <QStyle>
 #include <QWidget>
 
@@ -14,15 +15,31 @@
 
 namespace ohm::qt {
 
+namespace {
+
+// Reads an image in the one format named, with no detection: Qt's reader
+// would otherwise load every image format plugin just to ask each whether it
+// handles the format, a cost paid at start-up for nothing.
+QImage ReadImageAs(const QString& path, const char* format) {
+  QImageReader reader(path, QByteArray(format));
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+}  // namespace
+
 QIcon LoadApplicationIcon() {
   QIcon icon;
-  const QString bitmap = QStringLiteral(":/ohmcalc/ohmcalc-32.png");
   const QString drawing = QStringLiteral(":/ohmcalc/ohmcalc.svg");
-  if (QFile::exists(bitmap)) {
-    icon.addFile(bitmap, QSize(32, 32));
+  const QImage bitmap = ReadImageAs(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), "png");
+  if (!bitmap.isNull()) {
+    icon.addPixmap(QPixmap::fromImage(bitmap));
   }
-  // The scalable picture only where Qt has its SVG reader installed.
-  if (QFile::exists(drawing) && QImageReader::supportedImageFormats().contains("svg")) {
+  // The scalable picture only where Qt has its SVG reader installed (asked
+  // for by name, which loads at most that one plugin).
+  QImageReader svgReader(drawing, QByteArrayLiteral("svg"));
+  svgReader.setAutoDetectImageFormat(false);
+  if (QFile::exists(drawing) && svgReader.canRead()) {
     icon.addFile(drawing);
   }
   if (icon.isNull()) {

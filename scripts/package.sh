@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the packages and checks them:
+#   - the Debian package from the release build (CPack, dependencies from
+#     dpkg-shlibdeps), its control data, and the installed program's
+#     end-to-end smoke test (opens, 10 and 40 give 20, closes with code 0);
+#   - the Windows zips from the win64 and win32 builds, where those presets
+#     exist.
+# Where the package is installed: with CI=true as root, into the system
+# with apt-get (which resolves its dependencies for real) and removed again
+# afterwards; otherwise unpacked with dpkg -x into a scratch root, with the
+# dependencies only checked by a simulated apt-get install.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+jobs=$(nproc)
+scratch=$(mktemp -d)
+installed_for_real=
+cleanup() {
+  if [ -n "$installed_for_real" ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ohmcalc >/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# --- Debian package ----------------------------------------------------------
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target ohmcalc ohmcalc_man_page
+rm -f build/release/ohmcalc_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(ls build/release/ohmcalc_*.deb)
+echo "package: $deb"
+dpkg-deb --info "$deb"
+dpkg-deb --contents "$deb"
+
+depends=$(dpkg-deb --field "$deb" Depends)
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+  if ! grep -q "\b$lib\b" <<<"$depends"; then
+    echo "package: Depends lacks $lib: $depends" >&2
+    exit 1
+  fi
+done
+
+if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+  installed_for_real=1
+  app=/usr/bin/ohmcalc
+  echo "package: installed with apt-get"
+else
+  apt-get install -s "./$deb" | grep -q '^Inst ohmcalc' ||
+    { echo "package: apt-get cannot install $deb" >&2; exit 1; }
+  dpkg -x "$deb" "$scratch/root"
+  app=$scratch/root/usr/bin/ohmcalc
+  echo "package: unpacked into a scratch root"
+fi
+if ldd "$app" | grep -q 'not found'; then
+  ldd "$app"
+  exit 1
+fi
+/usr/bin/python3 tests/e2e/ohmcalc_e2e.py smoke --app "$app" --out "$scratch/e2e"
+
+# --- Windows zips --------------------------------------------------------------
+for preset in win64 win32; do
+  if ! cmake --list-presets 2>/dev/null | grep -q "\"$preset\""; then
+    echo "package: no $preset preset; its zip is skipped"
+    continue
+  fi
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" --target ohmcalc
+  rm -f build/"$preset"/ohmcalc-*.zip
+  (cd build/"$preset" && cpack -G ZIP >/dev/null)
+  zip=build/$preset/ohmcalc-1.0.0-$preset.zip
+  /usr/bin/python3 - "$zip" <<'PY'
+import sys, zipfile
+names = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist()
+               if not n.endswith("/"))
+print(f"package: {sys.argv[1]}: {names}")
+if names != ["LICENSE", "README.md", "ohmcalc.exe"]:
+    sys.exit("package: unexpected zip contents")
+PY
+done
+echo "package: all packages built and checked"
