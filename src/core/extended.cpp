@@ -151,10 +151,11 @@ Extended RoundPackExtended(bool sign, std::int32_t exp, U128 sigExtra, FpFlags& 
     if (sigExtra.lo != 0) {
       flags |= kFlagPrecision;
       if (RoundsUp(sigExtra)) {
-        ++kept;
-        if (kept == 0) {  // carried into a new exponent, still in range
+        if (kept == ~std::uint64_t{0}) {  // carries into a new exponent, still in range
           kept = kIntegerBit;
           ++exp;
+        } else {
+          ++kept;
         }
       }
     }

@@ -400,24 +400,27 @@ Extended ParseQuantity(std::string_view text) {
 namespace {
 
 // 10^k as integers, k = 0 .. 18.
-constexpr std::array<std::uint64_t, kDecimalFormDigits + 1> kIntegerPowersOfTen = [] {
+constexpr std::array<std::uint64_t, kDecimalFormDigits + 1> IntegerPowersOfTen() {
   std::array<std::uint64_t, kDecimalFormDigits + 1> powers{};
   powers[0] = 1;
   for (std::size_t k = 1; k < powers.size(); ++k) {
     powers[k] = powers[k - 1] * 10;
   }
   return powers;
-}();
+}
+constexpr std::array<std::uint64_t, kDecimalFormDigits + 1> kIntegerPowersOfTen =
+    IntegerPowersOfTen();
 
 // "00" "01" ... "99": digits are written two at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
+constexpr std::array<char, 200> DigitPairs() {
   std::array<char, 200> pairs{};
   for (std::size_t i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
     pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
-}();
+}
+constexpr std::array<char, 200> kDigitPairs = DigitPairs();
 
 // Writes n < 10^count as exactly count digits, leading zeros included.
 void WriteDigits(char* out, std::uint64_t n, int count) {
