@@ -22,24 +22,9 @@ import time
 
 from Xlib import X, display
 
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    proc = subprocess.Popen(
-        # -noreset: between runs no client is connected, and a server that
-        # resets then drops the next run's connection while it sets up.
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-dpi", "96",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read_fd, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read_fd)
-    return proc, ":" + number.decode().strip()
+# The private X server is shared with the end-to-end harnesses.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from xvfb import start_xvfb  # noqa: E402
 
 
 def rss_kib(pid):
@@ -123,7 +108,9 @@ def main():
     args = parser.parse_args()
     programs = [p.split("=", 1) for p in args.programs]
 
-    xvfb, disp_name = start_xvfb()
+    # -noreset: between runs no client is connected, and a server that resets
+    # then drops the next run's connection while it sets up.
+    xvfb, disp_name = start_xvfb(screen="1280x1024x24", extra_args=("-noreset",))
     results = {name: {"ms": [], "cpu": [], "rss": [], "idle": []} for name, _ in programs}
     try:
         for _ in range(args.runs):

@@ -15,6 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# GCC 12 warns falsely about overlapping copies inside std::string when it
-# inlines deeply (-O2/-O3, GCC bug 105329); its -Wrestrict is of no use here.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

@@ -47,65 +47,25 @@ void FloatUnit::Raise(FpFlags flags) {
   RaiseFloatFault(FaultCode(unmasked));
 }
 
-Extended FloatUnit::Add(Extended a, Extended b) {
-  const auto r = ohm::Add(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::Add(Extended a, Extended b) { return Take(ohm::Add(a, b)); }
 
-Extended FloatUnit::Sub(Extended a, Extended b) {
-  const auto r = ohm::Sub(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::Sub(Extended a, Extended b) { return Take(ohm::Sub(a, b)); }
 
-Extended FloatUnit::Mul(Extended a, Extended b) {
-  const auto r = ohm::Mul(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::Mul(Extended a, Extended b) { return Take(ohm::Mul(a, b)); }
 
-Extended FloatUnit::Div(Extended a, Extended b) {
-  const auto r = ohm::Div(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::Div(Extended a, Extended b) { return Take(ohm::Div(a, b)); }
 
-Extended FloatUnit::DivBy(Extended a, const Divisor& b) {
-  const auto r = ohm::DivBy(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::DivBy(Extended a, const Divisor& b) { return Take(ohm::DivBy(a, b)); }
 
-Extended FloatUnit::Sqrt(Extended a) {
-  const auto r = ohm::Sqrt(a);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::Sqrt(Extended a) { return Take(ohm::Sqrt(a)); }
 
-Extended FloatUnit::RoundToInteger(Extended a) {
-  const auto r = ohm::RoundToInteger(a);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::RoundToInteger(Extended a) { return Take(ohm::RoundToInteger(a)); }
 
-double FloatUnit::ToDouble(Extended a) {
-  const auto r = ohm::ToDouble(a);
-  Raise(r.flags);
-  return r.value;
-}
+double FloatUnit::ToDouble(Extended a) { return Take(ohm::ToDouble(a)); }
 
-Extended FloatUnit::FromDouble(double d) {
-  const auto r = ohm::FromDouble(d);
-  Raise(r.flags);
-  return r.value;
-}
+Extended FloatUnit::FromDouble(double d) { return Take(ohm::FromDouble(d)); }
 
-FpOrdering FloatUnit::Compare(Extended a, Extended b) {
-  const auto r = ohm::Compare(a, b);
-  Raise(r.flags);
-  return r.value;
-}
+FpOrdering FloatUnit::Compare(Extended a, Extended b) { return Take(ohm::Compare(a, b)); }
 
 void ResetFloatUnit() { ThreadFloatUnit().Reset(); }
 

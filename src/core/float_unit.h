@@ -46,6 +46,13 @@ class FloatUnit {
   void Raise(FpFlags flags);
 
  private:
+  // A step's value, once its flags are applied.
+  template <class T>
+  T Take(const FpResult<T>& step) {
+    Raise(step.flags);
+    return step.value;
+  }
+
   std::uint16_t controlWord_ = DefaultFloatControl;
   FpFlags flags_ = 0;
 };

@@ -19,6 +19,8 @@ import time
 
 from Xlib import X, Xatom, Xutil, display, protocol
 
+from xvfb import start_xvfb
+
 
 class TestFailure(AssertionError):
     pass
@@ -41,23 +43,7 @@ class XSession:
         self.out_dir = out_dir
         self.wm = None
         os.makedirs(out_dir, exist_ok=True)
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-dpi", "96",
-             "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise TestFailure("Xvfb did not report its display")
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                raise TestFailure("Xvfb did not start")
-            number += chunk
-        os.close(read_fd)
-        self.name = ":" + number.decode().strip()
+        self.xvfb, self.name = start_xvfb(timeout=20)
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb",
                         LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)

@@ -15,6 +15,10 @@ import subprocess
 import sys
 import time
 
+# The private X server is shared with the other end-to-end harnesses.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xvfb import start_xvfb  # noqa: E402
+
 CAPTION = "Рассчёт.Эм.Чего-то там"
 EDIT1, EDIT2, EDIT3, BUTTON1 = 103, 104, 105, 106
 
@@ -105,23 +109,7 @@ class WineSession:
         for old in os.listdir(self.out):
             if old.endswith(".png"):
                 os.remove(os.path.join(self.out, old))
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-dpi", "96",
-             "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            if time.monotonic() > deadline:
-                raise Failure("Xvfb did not report its display")
-            chunk = os.read(read_fd, 16)
-            if not chunk:
-                raise Failure("Xvfb did not start")
-            number += chunk
-        os.close(read_fd)
-        self.display = ":" + number.decode().strip()
+        self.xvfb, self.display = start_xvfb(timeout=30)
         self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=args.prefix,
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "LC_ALL"):
