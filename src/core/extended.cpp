@@ -320,11 +320,11 @@ Extended::Kind Extended::Classify() const {
 std::string Extended::ToHex() const {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string text(21, ':');
-  for (int i = 0; i < 4; ++i) {
-    text[static_cast<std::size_t>(i)] = kDigits[(signExponent_ >> (12 - 4 * i)) & 0xF];
+  for (std::size_t i = 0; i < 4; ++i) {
+    text[i] = kDigits[(signExponent_ >> (12 - 4 * i)) & 0xFU];
   }
-  for (int i = 0; i < 16; ++i) {
-    text[static_cast<std::size_t>(5 + i)] = kDigits[(significand_ >> (60 - 4 * i)) & 0xF];
+  for (std::size_t i = 0; i < 16; ++i) {
+    text[5 + i] = kDigits[(significand_ >> (60 - 4 * i)) & 0xFU];
   }
   return text;
 }
