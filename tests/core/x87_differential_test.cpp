@@ -23,6 +23,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/extended.h"
 
@@ -459,6 +461,78 @@ TEST_F(X87Differential, ReferenceComputesAOpB) {
   EXPECT_EQ(ReferenceBinary(BinaryOp::Sub, three, one).value, FromInt(2));
   EXPECT_EQ(ReferenceBinary(BinaryOp::Div, FromInt(6), three).value, FromInt(2));
   EXPECT_EQ(ReferenceCompare(three, one).value, FpOrdering::Greater);
+}
+
+// Every pair of a list of edge values: the range limits of both formats, the
+// values around them, the ulps around 1, and each kind of special encoding.
+TEST_F(X87Differential, EveryPairOfEdgeValues) {
+  const char* const kEdges[] = {
+      "0000:0000000000000000", "0000:0000000000000001", "0000:7fffffffffffffff",
+      "0000:8000000000000000", "0000:ffffffffffffffff", "0001:8000000000000000",
+      "0001:8000000000000001", "0001:ffffffffffffffff", "3fbf:8000000000000000",
+      "3fbf:8000000000000001", "3fbe:ffffffffffffffff", "3ffe:8000000000000000",
+      "3ffe:c000000000000000", "3fff:8000000000000000", "3fff:8000000000000001",
+      "3fff:c000000000000000", "3fff:ffffffffffffffff", "4000:a000000000000000",
+      "403d:ffffffffffffffff", "403e:ffffffffffffffff", "7ffe:8000000000000000",
+      "7ffe:ffffffffffffffff", "7fbe:8000000000000000", "7fff:8000000000000000",
+      "7fff:c000000000000000", "7fff:c000000000000001", "7fff:8000000000000001",
+      "7fff:0000000000000000", "7fff:4000000000000000", "4000:0000000000000001",
+      "43fe:fffffffffffffc00", "43fe:fffffffffffffbff", "43fe:fffffffffffff800",
+      "43ff:8000000000000000", "3c01:8000000000000000", "3c00:ffffffffffffffff",
+      "3c00:fffffffffffff800", "3c00:8000000000001800", "3bcd:8000000000000000",
+      "3bcc:8000000000000000", "3bcc:8000000000000001", "3bcc:c000000000000000",
+      "3bcb:ffffffffffffffff", "2000:8000000000000000", "5ffe:ffffffffffffffff",
+  };
+  std::vector<Extended> values;
+  for (const char* text : kEdges) {
+    const Extended x = Extended::FromHex(text).value_or(Extended{});
+    values.push_back(x);
+    values.push_back(Negate(x));
+  }
+  Tally tally;
+  const std::pair<BinaryOp, FpResult<Extended> (*)(Extended, Extended)> binaries[] = {
+      {BinaryOp::Add, &ohm::Add},
+      {BinaryOp::Sub, &ohm::Sub},
+      {BinaryOp::Mul, &ohm::Mul},
+      {BinaryOp::Div, &ohm::Div}};
+  for (const Extended a : values) {
+    for (const Extended b : values) {
+      for (const auto& [op, ours] : binaries) {
+        const auto mine = ours(a, b);
+        const auto ref = ReferenceBinary(op, a, b);
+        ++tally.count;
+        if (!(mine.value == ref.value) || mine.flags != ref.flags) {
+          tally.Note("op " + std::to_string(static_cast<int>(op)) + " " + a.ToHex() + " " +
+                     b.ToHex() + " -> " + mine.value.ToHex() + " " + FlagText(mine.flags) + " / " +
+                     ref.value.ToHex() + " " + FlagText(ref.flags));
+        }
+      }
+      const auto mine = Compare(a, b);
+      const auto ref = ReferenceCompare(a, b);
+      ++tally.count;
+      if (mine.value != ref.value || mine.flags != ref.flags) {
+        tally.Note("compare " + a.ToHex() + " " + b.ToHex());
+      }
+    }
+    for (const UnaryOp op : {UnaryOp::Sqrt, UnaryOp::RoundToInteger}) {
+      const auto mine = op == UnaryOp::Sqrt ? Sqrt(a) : RoundToInteger(a);
+      const auto ref = ReferenceUnary(op, a);
+      ++tally.count;
+      if (!(mine.value == ref.value) || mine.flags != ref.flags) {
+        tally.Note("unary " + a.ToHex() + " -> " + mine.value.ToHex() + " " + FlagText(mine.flags) +
+                   " / " + ref.value.ToHex() + " " + FlagText(ref.flags));
+      }
+    }
+    const auto mine = ToDouble(a);
+    const auto ref = ReferenceToDouble(a);
+    ++tally.count;
+    if (std::bit_cast<std::uint64_t>(mine.value) != ref.value || mine.flags != ref.flags) {
+      tally.Note("to double " + a.ToHex() + " -> " +
+                 Hex64(std::bit_cast<std::uint64_t>(mine.value)) + " " + FlagText(mine.flags) +
+                 " / " + Hex64(ref.value) + " " + FlagText(ref.flags));
+    }
+  }
+  Report("edge values", tally);
 }
 
 TEST_F(X87Differential, Add) { RunBinary("Add", BinaryOp::Add, &ohm::Add, 0, 1); }
