@@ -20,7 +20,8 @@ for entry in json.load(open(sys.argv[1])):
 PY
 )
 echo "lint: clang-tidy on ${#sources[@]} files"
-printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet 2>/dev/null
+# The compilation database is GCC's: options clang does not know are no error.
+printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 
 # Qt's macros through cppcheck's Qt configuration. A plain loop is kept
 # where it reads more clearly than an algorithm, so that advice is off.
