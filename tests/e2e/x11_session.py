@@ -15,10 +15,10 @@ the manager's client list, and each has a frame window, a child of the root.
 """
 import os
 import subprocess
-import time
 
 from Xlib import X, Xatom, Xutil, display, protocol
 
+import polling
 from xvfb import start_xvfb
 
 
@@ -28,14 +28,7 @@ class TestFailure(AssertionError):
 
 def wait_for(what, probe, timeout=10.0, interval=0.05):
     """Calls probe until it returns something true; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise TestFailure(f"timed out waiting for {what}")
-        time.sleep(interval)
+    return polling.wait_for(what, probe, timeout, interval, TestFailure)
 
 
 class XSession:

@@ -13,10 +13,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-# The private X server is shared with the other end-to-end harnesses.
+# The private X server and the waiting are shared with the other end-to-end harnesses.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import polling  # noqa: E402
 from xvfb import start_xvfb  # noqa: E402
 
 CAPTION = "Рассчёт.Эм.Чего-то там"
@@ -28,14 +28,7 @@ class Failure(AssertionError):
 
 
 def wait_for(what, probe, timeout=30.0, interval=0.2):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(interval)
+    return polling.wait_for(what, probe, timeout, interval, Failure)
 
 
 def check(condition, message):
