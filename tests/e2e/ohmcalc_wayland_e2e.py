@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""End-to-end tests of the real ohmcalc on Wayland: weston (headless, pixman
+renderer) and Qt's wayland platform.
+
+Usage: ohmcalc_wayland_e2e.py CASE --app PATH --remote MODULE --out DIR
+
+Each case starts its own weston with the remote control module (a seat with a
+keyboard, and weston's close request for the focused window; see
+wayland_session.py) and the program with its Wayland protocol log. What the
+program asks of the compositor is read from that log (title, app id, buffer
+scale); what it draws is read from weston's screenshots; the exit code after
+weston's close request must be 0.
+
+No clipboard is read: a computed field is compared, pixel by pixel, with a
+field into which the same text was typed.
+"""
+import argparse
+import subprocess
+import sys
+
+from wayland_session import Image, TestFailure, WaylandSession, wait_for
+
+MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
+APP_ID = "org.ohmcalc.ohmcalc"
+APP_TITLE = "ohmcalc"
+OUTER_SIZE = (405, 163)  # the stored outer size, title bar and frame included
+WHITE = (255, 255, 255)
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise TestFailure(f"{what}: got {got!r}, wanted {wanted!r}")
+
+
+def start(session, app):
+    """Starts the program; waits until its window is mapped and activated and
+    has the keyboard."""
+    session.start(app)
+    titles = session.wait_request("xdg_toplevel.set_title")
+    expect("title", titles[0], f'"{MAIN_TITLE}"')
+    expect("app id", session.wait_request("xdg_toplevel.set_app_id")[0], f'"{APP_ID}"')
+    # xdg_toplevel.configure(width, height, states): state 4 is "activated".
+    wait_for("the window to be activated",
+             lambda: session._alive() and any(
+                 "array[4]" in c or "array[8]" in c or "array[12]" in c
+                 for c in session.events("xdg_toplevel.configure")), 20)
+    wait_for("the keyboard focus", lambda: session.events("wl_keyboard.enter"), 10)
+
+
+def wait_drawn(session, name, wanted_size):
+    """Screenshots until the window shows at the wanted outer size (the
+    first frames may still be on their way); returns (path, image, bounds)."""
+    result = {}
+
+    def probe():
+        path = session.screenshot(name)
+        image = Image(path)
+        bounds = image.bounds()
+        result.update(path=path, image=image, bounds=bounds)
+        return bounds[2:] == wanted_size
+    try:
+        wait_for(f"the window drawn at {wanted_size}", probe, 10, 0.3)
+    except TestFailure:
+        raise TestFailure(f"window drawn at {result.get('bounds')}, wanted size {wanted_size}"
+                          f" ({result.get('path')})") from None
+    return result["path"], result["image"], result["bounds"]
+
+
+def white_fields(image, bounds, scale):
+    """The white interiors of the text fields inside bounds, top to bottom, as
+    (left, top, width, height): rows with a long run of white ending at the
+    same column, stacked."""
+    left, top, width, height = bounds
+    rows = []
+    for y in range(top, top + height):
+        x = left
+        while x < left + width:
+            if image.pixel(x, y) != WHITE:
+                x += 1
+                continue
+            start = x
+            while x < left + width and image.pixel(x, y) == WHITE:
+                x += 1
+            if x - start >= 60 * scale:
+                rows.append((y, start, x))
+    fields = []
+    for y, start, end in rows:
+        if fields and fields[-1]["end"] == end and fields[-1]["bottom"] == y:
+            field = fields[-1]
+            field["bottom"] = y + 1
+            field["left"] = min(field["left"], start)
+        else:
+            fields.append({"left": start, "end": end, "top": y, "bottom": y + 1})
+    return [(f["left"], f["top"], f["end"] - f["left"], f["bottom"] - f["top"])
+            for f in fields if f["bottom"] - f["top"] >= 10 * scale]
+
+
+def case_map_and_close(session, args):
+    """The window maps with its title and app id, is drawn at the stored
+    outer size, and weston's close request ends the program with code 0."""
+    start(session, args.app)
+    path, image, bounds = wait_drawn(session, "map_and_close.png", OUTER_SIZE)
+    print(f"screenshot: {path}")
+    fields = white_fields(image, bounds, 1)
+    expect("number of fields drawn", len(fields), 3)
+    session.close_request()
+    wait_for("the program to be told to close", lambda: session.events("xdg_toplevel.close"), 10)
+    expect("exit code after the close request", session.exit_code(), 0)
+
+
+def case_typical(session, args):
+    """Typed keys reach the fields and Enter on Button1 computes the voltage:
+    10 ohm and 40 W give 20 V, drawn exactly as a typed "20"."""
+    start(session, args.app)
+    # The focus starts in Edit1 with its text selected; typing replaces it.
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("40")
+    session.keys("Tab", "Return")  # Button1: the voltage into Edit2
+    # Back to Edit1 (selecting its text), type the expected value, and go on
+    # to Button1, so that no field shows the focus.
+    session.keys("shift+Tab", "shift+Tab", "shift+Tab")
+    session.type("20")
+    session.keys("Tab", "Tab", "Tab")
+    path, image, bounds = wait_drawn(session, "typical.png", OUTER_SIZE)
+    print(f"screenshot: {path}")
+    fields = white_fields(image, bounds, 1)
+    expect("number of fields drawn", len(fields), 3)
+    typed, computed, power = fields
+    expect("field sizes", computed[2:], typed[2:])
+    if image.crop(*computed) != image.crop(*typed):
+        raise TestFailure(f"the voltage field does not show 20 ({path})")
+    if image.crop(*power) == image.crop(*typed):
+        raise TestFailure(f"the power field shows what the typed 20 shows ({path})")
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def case_convert_error(session, args):
+    """A power that is not a number opens the error box (a second toplevel,
+    titled with the application title); Enter closes it; the program goes on
+    and ends with 0 on a close request."""
+    start(session, args.app)
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("abc")
+    session.keys("Tab", "Return")
+    titles = session.wait_request("xdg_toplevel.set_title", count=2)
+    expect("box title", titles[1], f'"{APP_TITLE}"')
+    path = session.screenshot("convert_error_box.png")
+    print(f"screenshot: {path}")
+    box_bounds = Image(path).bounds()
+    if box_bounds[2:] == OUTER_SIZE:
+        raise TestFailure(f"no box drawn beside the window ({path})")
+    session.keys("Return")
+    wait_for("the box to go", lambda: session.requests("xdg_toplevel.destroy"), 10)
+    wait_for("the main window to have the keyboard again",
+             lambda: len(session.events("wl_keyboard.enter")) >= 3, 10)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def case_scale2(session, args):
+    """At output scale 2 the window is laid out for the logical density (96)
+    and drawn at twice the pixels: buffer scale 2, outer size 810 x 326."""
+    start(session, args.app)
+    wait_for("buffer scale 2", lambda: "2" in session.requests("wl_surface.set_buffer_scale"), 10)
+    wanted = (OUTER_SIZE[0] * 2, OUTER_SIZE[1] * 2)
+    path, image, bounds = wait_drawn(session, "scale2.png", wanted)
+    print(f"screenshot: {path}")
+    fields = white_fields(image, bounds, 2)
+    expect("number of fields drawn", len(fields), 3)
+    # A field is 121 logical pixels wide, its border 1 or 2 on each side: the
+    # interior at scale 2 is twice that of scale 1, not the same.
+    if not 2 * 115 <= fields[0][2] <= 2 * 121:
+        raise TestFailure(f"field interior {fields[0]} is not drawn at twice the size")
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+CASES = {
+    "map_and_close": (case_map_and_close, 1),
+    "typical": (case_typical, 1),
+    "convert_error": (case_convert_error, 1),
+    "scale2": (case_scale2, 2),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--remote", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    run, scale = CASES[args.case]
+    session = WaylandSession(args.out, remote=args.remote, scale=scale)
+    try:
+        run(session, args)
+    except (TestFailure, subprocess.SubprocessError) as failure:
+        try:
+            print(f"screenshot at failure: {session.screenshot(args.case + '_failure.png')}")
+        except Exception:
+            pass
+        if session.app is not None and session.app.poll() is None:
+            session.app.kill()
+            session.app.wait()
+        if session.app_log:
+            print("program output (tail):\n" + session.output()[-4000:])
+        print("weston log (tail):\n" + session.weston_output()[-3000:])
+        print(f"FAIL {args.case}: {failure}")
+        return 1
+    finally:
+        session.close()
+    print(f"PASS {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

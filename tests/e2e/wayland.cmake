@@ -1,0 +1,50 @@
+# The Wayland tests (ctest label "wayland"), registered when
+# OHM_WAYLAND_TESTS is on (scripts/wayland.sh turns it on): the real ohmcalc
+# and the widget tests on Qt's wayland platform, each against a private
+# headless weston. Need weston, qt6-wayland and libweston's headers for the
+# compositor's remote control module (scripts/deps/wayland.txt).
+option(OHM_WAYLAND_TESTS "Run the Qt shell's tests on Wayland (weston)" OFF)
+if(NOT OHM_WAYLAND_TESTS)
+  return()
+endif()
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OHM_WESTON REQUIRED IMPORTED_TARGET
+                  libweston-10 libweston-desktop-10 weston wayland-server)
+find_program(OHM_WESTON_PROGRAM weston REQUIRED)
+
+# weston_remote_wayland.so: a seat with a keyboard that the tests type on, and
+# weston's close request for the focused window (see the source).
+enable_language(C)
+add_library(weston_remote_wayland MODULE weston_remote_wayland.c)
+set_target_properties(weston_remote_wayland PROPERTIES PREFIX "" C_STANDARD 11
+                      C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+target_compile_definitions(weston_remote_wayland PRIVATE _GNU_SOURCE)
+target_compile_options(weston_remote_wayland PRIVATE -Wall -Wextra -Wconversion)
+if(OHM_WARNINGS_AS_ERRORS)
+  target_compile_options(weston_remote_wayland PRIVATE -Werror)
+endif()
+target_link_libraries(weston_remote_wayland PRIVATE PkgConfig::OHM_WESTON)
+
+set(wayland_session ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.py run
+    --remote $<TARGET_FILE:weston_remote_wayland> --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
+
+if(TARGET ohmcalc)
+  foreach(case map_and_close typical convert_error scale2)
+    add_test(NAME wayland_e2e_${case}
+             COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
+                     --app $<TARGET_FILE:ohmcalc>
+                     --remote $<TARGET_FILE:weston_remote_wayland>
+                     --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
+    set_tests_properties(wayland_e2e_${case} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
+  endforeach()
+endif()
+
+# The Qt Test programs of tests/gui, unchanged, on the wayland platform.
+foreach(test form_window_test t_application_tests form_window_soak_test
+             form_window_hostile_input_test)
+  if(TARGET ${test})
+    add_test(NAME wayland_${test} COMMAND ${wayland_session} -- $<TARGET_FILE:${test}>)
+    set_tests_properties(wayland_${test} PROPERTIES LABELS "wayland;gui" TIMEOUT 300
+                         ENVIRONMENT "QT_ENABLE_HIGHDPI_SCALING=0")
+  endif()
+endforeach()

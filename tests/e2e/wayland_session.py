@@ -1,0 +1,304 @@
+#!/usr/bin/python3
+"""One Wayland session for one test: a private weston and the programs under
+test on Qt's wayland platform. Standard library only (ImageMagick's convert
+reads the screenshots).
+
+Weston runs on its headless backend with the pixman renderer, so that it
+draws into memory and a screenshot shows what a screen would. Everything of
+the session lives in a private XDG_RUNTIME_DIR: the compositor's socket (a
+name of the session's own), its configuration, its log and the FIFO of the
+remote control. The configuration gives the desktop shell a plain background
+and no panel, so that a window stands out clearly in a screenshot.
+
+With the remote control (weston_remote_wayland.so, a module of the
+compositor) the session has a seat with a keyboard: weston activates the
+window that opens, the test types into it, and a close request is weston's
+xdg_toplevel.close for the focused window. Without it, weston has no seat at
+all, so nothing is ever activated.
+
+Weston's --debug flag lets weston-screenshooter use the screenshooter
+protocol; the program is started with WAYLAND_DEBUG=1 so that its protocol
+requests (set_title, set_app_id, ...) can be read back from its output.
+
+Command-line use, for test programs that need only a compositor:
+  wayland_session.py run [--remote MODULE] [--scale N] [--out DIR] -- PROGRAM ARGS...
+runs PROGRAM in a fresh session and returns its exit code.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import polling
+
+BACKGROUND = (0x30, 0x50, 0x70)  # the desktop colour of weston.ini below
+
+WESTON_INI = """[core]
+idle-time=0
+[shell]
+background-color=0xff{:02x}{:02x}{:02x}
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+""".format(*BACKGROUND)
+
+# Linux input event codes (linux/input-event-codes.h) of the keys the tests use.
+KEY_CODES = {
+    "Escape": 1, "Tab": 15, "Return": 28, "space": 57, "BackSpace": 14,
+    "Left": 105, "Right": 106, "Up": 103, "Down": 108,
+    "shift": 42, "ctrl": 29, "alt": 56, "F4": 62,
+    "1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11,
+    "-": 12, ".": 52, ",": 51,
+    "a": 30, "b": 48, "c": 46, "d": 32, "e": 18, "f": 33, "n": 49,
+}
+
+
+class TestFailure(AssertionError):
+    pass
+
+
+def wait_for(what, probe, timeout=10.0, interval=0.05):
+    """Calls probe until it returns something true; fails after timeout."""
+    return polling.wait_for(what, probe, timeout, interval, TestFailure)
+
+
+class WaylandSession:
+    def __init__(self, out_dir, remote=None, scale=1, width=1024, height=768):
+        self.out_dir = os.path.abspath(out_dir)
+        os.makedirs(self.out_dir, exist_ok=True)
+        self.scale = scale
+        self.app = None
+        self.app_log = None
+        self.weston = None
+        self.runtime = tempfile.mkdtemp(prefix="ohm-wayland-")  # mode 0700
+        self.socket = f"ohm-test-{os.getpid()}"
+        self.weston_log = os.path.join(self.out_dir, f"weston-{self.socket}.log")
+        self.fifo = os.path.join(self.runtime, "remote") if remote else None
+        try:
+            self._start_weston(remote, width, height)
+        except BaseException:
+            self.close()
+            raise
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+                        QT_QPA_PLATFORM="wayland", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        for name in ("DISPLAY", "SESSION_MANAGER", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                     "QT_WAYLAND_FORCE_DPI", "QT_WAYLAND_DECORATION", "WAYLAND_DEBUG"):
+            self.env.pop(name, None)
+
+    # --- the compositor -------------------------------------------------------
+
+    def _start_weston(self, remote, width, height):
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w", encoding="ascii") as f:
+            f.write(WESTON_INI)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        for name in ("WAYLAND_DISPLAY", "WAYLAND_SOCKET", "DISPLAY"):
+            env.pop(name, None)
+        command = ["weston", "--backend=headless-backend.so", "--use-pixman",
+                   f"--socket={self.socket}", f"--config={config}", "--debug",
+                   f"--width={width}", f"--height={height}", f"--scale={self.scale}",
+                   f"--log={self.weston_log}"]
+        if remote:
+            os.mkfifo(self.fifo, 0o600)
+            env["OHM_WESTON_REMOTE_FIFO"] = self.fifo
+            command.append(f"--modules={os.path.abspath(remote)}")
+        try:
+            self.weston = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except FileNotFoundError:
+            raise TestFailure("weston is not installed (scripts/deps/wayland.txt)") from None
+        socket = os.path.join(self.runtime, self.socket)
+
+        def up():
+            if self.weston.poll() is not None:
+                raise TestFailure(f"weston ended at start with {self.weston.returncode}:\n"
+                                  + self.weston_output())
+            if not os.path.exists(socket):
+                return False
+            return not remote or "remote: listening" in self.weston_output()
+        wait_for("weston to listen", up, 20)
+
+    def weston_output(self):
+        try:
+            with open(self.weston_log, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except FileNotFoundError:
+            return ""
+
+    # --- the program ----------------------------------------------------------
+
+    def start(self, program, *args, protocol_log=True):
+        """Starts the program on the session's compositor; with protocol_log
+        its Wayland requests and events go to its output (WAYLAND_DEBUG)."""
+        env = dict(self.env)
+        if protocol_log:
+            env["WAYLAND_DEBUG"] = "1"
+        self.app_log = os.path.join(self.out_dir, f"app-{self.socket}.log")
+        with open(self.app_log, "wb") as log:
+            self.app = subprocess.Popen([program, *args], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=log, stderr=subprocess.STDOUT)
+        return self.app
+
+    def output(self):
+        with open(self.app_log, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    def requests(self, interface_request):
+        """The arguments of each logged request "interface.request(...)" that
+        the program sent, as raw argument texts, in order."""
+        interface, _, request = interface_request.partition(".")
+        pattern = re.compile(r"-> " + re.escape(interface) + r"@\d+\." + re.escape(request)
+                             + r"\((.*)\)\s*$", re.M)
+        return pattern.findall(self.output())
+
+    def events(self, interface_event):
+        interface, _, event = interface_event.partition(".")
+        pattern = re.compile(r"^\[[ \d.]+\] " + re.escape(interface) + r"@\d+\."
+                             + re.escape(event) + r"\((.*)\)\s*$", re.M)
+        return pattern.findall(self.output())
+
+    def wait_request(self, interface_request, count=1, timeout=20.0):
+        return wait_for(f"{count} x {interface_request}",
+                        lambda: self._alive() and len(self.requests(interface_request)) >= count
+                        and self.requests(interface_request), timeout)
+
+    def _alive(self):
+        if self.app.poll() is not None:
+            raise TestFailure(f"the program ended early with {self.app.returncode}")
+        return True
+
+    def exit_code(self, timeout=15.0):
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("the program did not end") from None
+
+    # --- input through the remote control -------------------------------------
+
+    def _command(self, *lines):
+        if not self.fifo:
+            raise TestFailure("this session has no remote control")
+        done_before = self.weston_output().count("remote: ")
+        with open(self.fifo, "w", encoding="ascii") as fifo:
+            fifo.write("".join(line + "\n" for line in lines))
+        wait_for("weston to carry out the commands",
+                 lambda: self.weston_output().count("remote: ") >= done_before + len(lines), 10)
+
+    def keys(self, *names):
+        """Presses keys such as "Tab", "shift+Tab", "ctrl+c", "Return", one
+        after the other, each with its modifiers held."""
+        lines = []
+        for name in names:
+            *modifiers, key = name.split("+")
+            lines += [f"down {KEY_CODES[m]}" for m in modifiers]
+            lines.append(f"key {KEY_CODES[key]}")
+            lines += [f"up {KEY_CODES[m]}" for m in reversed(modifiers)]
+        self._command(*lines)
+
+    def type(self, text):
+        self.keys(*text)
+
+    def close_request(self):
+        """Weston's xdg_toplevel.close for the window with the keyboard focus."""
+        self._command("close")
+        if "remote: close sent" not in self.weston_output():
+            raise TestFailure("weston found no focused window to close")
+
+    # --- screenshots ----------------------------------------------------------
+
+    def screenshot(self, name):
+        """The whole output as weston draws it (weston-screenshooter), saved
+        as out_dir/name."""
+        before = set(os.listdir(self.out_dir))
+        env = dict(self.env)
+        env.pop("QT_QPA_PLATFORM", None)
+        subprocess.run(["weston-screenshooter"], cwd=self.out_dir, env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        made = [f for f in set(os.listdir(self.out_dir)) - before
+                if f.startswith("wayland-screenshot")]
+        if len(made) != 1:
+            raise TestFailure(f"weston-screenshooter made {made}")
+        path = os.path.join(self.out_dir, name)
+        os.replace(os.path.join(self.out_dir, made[0]), path)
+        return path
+
+    def close(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        if self.weston is not None and self.weston.poll() is None:
+            self.weston.terminate()
+            try:
+                self.weston.wait(10)
+            except subprocess.TimeoutExpired:
+                self.weston.kill()
+                self.weston.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class Image:
+    """An RGB picture read through ImageMagick, for locating what was drawn."""
+
+    def __init__(self, path):
+        self.path = path
+        size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                              capture_output=True, text=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                                   capture_output=True).stdout
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def bounds(self):
+        """The smallest rectangle (left, top, width, height) holding every pixel
+        unlike the corners' colour (the desktop's), by ImageMagick."""
+        box = subprocess.run(["convert", self.path, "-format", "%@", "info:"], check=True,
+                             capture_output=True, text=True).stdout
+        w, h, x, y = (int(v) for v in re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box.strip()).groups())
+        return x, y, w, h
+
+    def crop(self, left, top, width, height):
+        return [self.data[3 * (y * self.width + left):3 * (y * self.width + left + width)]
+                for y in range(top, top + height)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("mode", choices=["run"])
+    parser.add_argument("--remote", help="the remote control module: a seat with a keyboard")
+    parser.add_argument("--scale", type=int, default=1)
+    parser.add_argument("--out", default=tempfile.gettempdir())
+    argv = sys.argv[1:]
+    if "--" not in argv or argv.index("--") == len(argv) - 1:
+        parser.error("no program to run after --")
+    split = argv.index("--")
+    args = parser.parse_args(argv[:split])
+    command = argv[split + 1:]
+    session = WaylandSession(args.out, remote=args.remote, scale=args.scale)
+    try:
+        program = subprocess.Popen(command, env=session.env)
+        try:
+            code = program.wait()
+        except BaseException:
+            program.send_signal(signal.SIGKILL)
+            program.wait()
+            raise
+        if code != 0:
+            print(f"weston log ({session.weston_log}):\n{session.weston_output()[-3000:]}")
+        return code
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
