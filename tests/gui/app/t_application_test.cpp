@@ -151,6 +151,8 @@ class TApplicationTest : public QObject {
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    // On Wayland the compositor activates the window a moment after mapping.
+    QTRY_VERIFY(window.isActiveWindow());
     window.button->setFocus();
     QCOMPARE(QApplication::focusWidget(), window.button);
 

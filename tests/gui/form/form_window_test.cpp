@@ -45,7 +45,12 @@ class FormWindowTest : public QObject {
         density);
     window_->show();
     window_->activateWindow();
-    if (!QTest::qWaitForWindowActive(window_.get())) qFatal("window not activated");
+    // Where the platform cannot activate windows itself (Wayland), the
+    // compositor does it a moment after the window is mapped.
+    if (!QTest::qWaitForWindowActive(window_.get()) || !QTest::qWaitFor([this] {
+          return window_->isActiveWindow() && QApplication::focusWidget() != nullptr;
+        }))
+      qFatal("window not activated");
     return *window_;
   }
 
@@ -106,9 +111,17 @@ class FormWindowTest : public QObject {
     QCOMPARE(w.Content()->size(), range);
     // The window itself is never scaled; without a window manager the
     // frame is empty and the client area is the whole outer size.
-    QCOMPARE(w.frameGeometry(), QRect(192, 107, 405, 163));
+    // Wayland gives a client no say over its position: there the outer size
+    // alone is checked, once the decoration's frame is fitted.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+      QTRY_COMPARE(w.frameGeometry().size(), QSize(405, 163));
+    } else {
+      QCOMPARE(w.frameGeometry(), QRect(192, 107, 405, 163));
+    }
     QTRY_COMPARE(w.ScrollArea()->horizontalScrollBar()->isVisible(), horizontalBar);
-    QVERIFY(!w.ScrollArea()->verticalScrollBar()->isVisible());
+    // Under Wayland's client-side title bar the client area is shorter than
+    // the outer size: content taller than it shows the vertical bar too.
+    QTRY_COMPARE(w.ScrollArea()->verticalScrollBar()->isVisible(), range.height() > w.height());
   }
 
   void scrollBarsFollowTheClientSize() {

@@ -291,6 +291,9 @@ void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!outerSizeSettled_) {
     FitOuterSize();
+    // On Wayland the frame is the client's own decoration, made only once the
+    // window is shown, and no activation may follow: fit again right after.
+    QMetaObject::invokeMethod(this, &FormWindow::FitOuterSize, Qt::QueuedConnection);
   }
 }
 
