@@ -48,3 +48,24 @@ foreach(test form_window_test t_application_tests form_window_soak_test
                          ENVIRONMENT "QT_ENABLE_HIGHDPI_SCALING=0")
   endif()
 endforeach()
+
+# The layout's density at output scales 1 and 2, and at a forced logical
+# density: the scale reaches the window as its pixel ratio, never as D.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(high_dpi_wayland_test high_dpi_wayland_test.cpp)
+set_target_properties(high_dpi_wayland_test PROPERTIES AUTOMOC ON)
+target_link_libraries(high_dpi_wayland_test PRIVATE ohm_qt_form Qt6::Test)
+ohm_set_warnings(high_dpi_wayland_test)
+foreach(variant "1;1;96;" "2;2;96;" "1_dpi120;1;120;QT_WAYLAND_FORCE_DPI=120")
+  list(GET variant 0 name)
+  list(GET variant 1 scale)
+  list(GET variant 2 density)
+  list(GET variant 3 force)
+  add_test(NAME wayland_high_dpi_scale${name}
+           COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.py run
+                   --remote $<TARGET_FILE:weston_remote_wayland> --scale ${scale}
+                   --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out
+                   -- $<TARGET_FILE:high_dpi_wayland_test>)
+  set_tests_properties(wayland_high_dpi_scale${name} PROPERTIES LABELS "wayland;gui" TIMEOUT 60
+                       ENVIRONMENT "OHM_EXPECT_SCALE=${scale};OHM_EXPECT_DENSITY=${density};${force}")
+endforeach()

@@ -286,7 +286,12 @@ def main():
     command = argv[split + 1:]
     session = WaylandSession(args.out, remote=args.remote, scale=args.scale)
     try:
-        program = subprocess.Popen(command, env=session.env)
+        # The caller's settings pass through (a forced density, say); only the
+        # display is the session's.
+        env = dict(os.environ, XDG_RUNTIME_DIR=session.runtime, WAYLAND_DISPLAY=session.socket,
+                   QT_QPA_PLATFORM="wayland")
+        env.pop("DISPLAY", None)
+        program = subprocess.Popen(command, env=env)
         try:
             code = program.wait()
         except BaseException:

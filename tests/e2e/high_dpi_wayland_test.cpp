@@ -1,0 +1,60 @@
+// The density of the main window's layout on Wayland, as the program starts
+// it (Qt's own scaling switched off first). Run under a weston whose output
+// scale and the density it should yield are given in the environment:
+//   OHM_EXPECT_SCALE    the output scale (the window's device pixel ratio)
+//   OHM_EXPECT_DENSITY  D, the density the layout is made for
+// The output scale never enters D: it reaches the window as its device pixel
+// ratio, so the layout stays in logical pixels and is drawn at the output's
+// pixels. Only a logical density (QT_WAYLAND_FORCE_DPI) changes D.
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "shell/qt/form/form_window.h"
+#include "shell/qt/form/high_dpi.h"
+
+using ohm::qt::FormWindow;
+
+namespace {
+
+int Expected(const char* name) {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue(name, &ok);
+  if (!ok) qFatal("%s is not set", name);
+  return value;
+}
+
+class HighDpiWaylandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void layoutDensityAndPixelRatio() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    const int scale = Expected("OHM_EXPECT_SCALE");
+    const int density = Expected("OHM_EXPECT_DENSITY");
+    QCOMPARE(ohm::qt::ScreenDensity(QGuiApplication::primaryScreen()), density);
+
+    FormWindow w(FormWindow::ErrorSink{});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.Density(), density);
+    // Step 1 of the scaling: the design font at 96, -11 * D / 96 elsewhere.
+    QCOMPARE(w.font().pixelSize(), density == 96 ? 11 : (11 * density + 48) / 96);
+    // The window is drawn at the output's pixels, not enlarged afterwards.
+    QCOMPARE(w.devicePixelRatio(), qreal(scale));
+    QCOMPARE(w.windowHandle()->devicePixelRatio(), qreal(scale));
+    // The outer size is the stored one, in logical pixels, at any scale.
+    QTRY_COMPARE(w.frameGeometry().size(), QSize(405, 163));
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ohm::qt::PrepareHighDpi();
+  QApplication app(argc, argv);
+  HighDpiWaylandTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "high_dpi_wayland_test.moc"
