@@ -108,6 +108,16 @@ def case_map_and_close(session, args):
     expect("exit code after the close request", session.exit_code(), 0)
 
 
+def case_close_box(session, args):
+    """A click on the close box of the title bar (the program's own, drawn by
+    Qt, as weston draws none) ends the program with code 0."""
+    start(session, args.app)
+    _, _, (left, top, width, _) = wait_drawn(session, "close_box.png", OUTER_SIZE)
+    # The close box is the rightmost of the title bar's three boxes.
+    session.click(left + width - 18, top + 15)
+    expect("exit code after a click on the close box", session.exit_code(), 0)
+
+
 def case_typical(session, args):
     """Typed keys reach the fields and Enter on Button1 computes the voltage:
     10 ohm and 40 W give 20 V, drawn exactly as a typed "20"."""
@@ -180,6 +190,7 @@ def case_scale2(session, args):
 
 CASES = {
     "map_and_close": (case_map_and_close, 1),
+    "close_box": (case_close_box, 1),
     "typical": (case_typical, 1),
     "convert_error": (case_convert_error, 1),
     "scale2": (case_scale2, 2),

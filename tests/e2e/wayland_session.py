@@ -206,6 +206,15 @@ class WaylandSession:
     def type(self, text):
         self.keys(*text)
 
+    def click(self, x, y):
+        """A left click at x, y in the compositor's logical coordinates. The
+        seat's pointer is added on the first click; the program must have
+        bound it (seen in its protocol log) before it can take a click."""
+        if "remote: pointer done" not in self.weston_output():
+            self._command("pointer")
+            self.wait_request("wl_seat.get_pointer")
+        self._command(f"click {int(x)} {int(y)}")
+
     def close_request(self):
         """Weston's xdg_toplevel.close for the window with the keyboard focus."""
         self._command("close")

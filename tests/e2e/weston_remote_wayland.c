@@ -14,6 +14,10 @@
  *   down CODE    press it (a modifier held for the following keys)
  *   up CODE      release it
  *   close        send xdg_toplevel.close to the window with the keyboard focus
+ *   pointer      give the seat a pointer too (not at start, so that no cursor
+ *                shows in screenshots before; clients bind it a moment later)
+ *   click X Y    move the pointer to X, Y (global logical coordinates) and
+ *                click the left button there
  *
  * Keys pass through the compositor's own input path (notify_key), so the
  * client sees wl_keyboard key and modifiers events as from a keyboard; close
@@ -37,17 +41,25 @@
 /* The input entry points that backends use: exported by libweston 10, but
  * declared only in its internal backend header. */
 struct xkb_keymap;
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec,
-                      const char *seat_name);
-int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
-void weston_seat_release(struct weston_seat *seat);
-void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec,
+                      const char* seat_name);
+int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
+void weston_seat_release(struct weston_seat* seat);
+void notify_key(struct weston_seat* seat, const struct timespec* time, uint32_t key,
                 enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+int weston_seat_init_pointer(struct weston_seat* seat);
+void notify_motion_absolute(struct weston_seat* seat, const struct timespec* time, double x,
+                            double y);
+void notify_button(struct weston_seat* seat, const struct timespec* time, int32_t button,
+                   enum wl_pointer_button_state state);
+void notify_pointer_frame(struct weston_seat* seat);
+
+enum { kButtonLeft = 0x110 }; /* BTN_LEFT */
 
 struct remote {
-  struct weston_compositor *compositor;
+  struct weston_compositor* compositor;
   struct weston_seat seat;
-  struct wl_event_source *source;
+  struct wl_event_source* source;
   struct wl_listener destroy_listener;
   int read_fd;
   int keep_fd; /* a writer of our own, so that the FIFO never reports EOF */
@@ -55,15 +67,27 @@ struct remote {
   size_t used;
 };
 
-static void send_key(struct remote *remote, uint32_t code, enum wl_keyboard_key_state state) {
+static void send_key(struct remote* remote, uint32_t code, enum wl_keyboard_key_state state) {
   struct timespec now;
   weston_compositor_get_time(&now);
   notify_key(&remote->seat, &now, code, state, STATE_UPDATE_AUTOMATIC);
 }
 
-static void close_focused(struct remote *remote) {
-  struct weston_keyboard *keyboard = weston_seat_get_keyboard(&remote->seat);
-  struct weston_surface *surface = keyboard != NULL ? keyboard->focus : NULL;
+static void click(struct remote* remote, double x, double y) {
+  struct timespec now;
+  weston_compositor_get_time(&now);
+  notify_motion_absolute(&remote->seat, &now, x, y);
+  notify_pointer_frame(&remote->seat);
+  notify_button(&remote->seat, &now, kButtonLeft, WL_POINTER_BUTTON_STATE_PRESSED);
+  notify_pointer_frame(&remote->seat);
+  weston_compositor_get_time(&now);
+  notify_button(&remote->seat, &now, kButtonLeft, WL_POINTER_BUTTON_STATE_RELEASED);
+  notify_pointer_frame(&remote->seat);
+}
+
+static void close_focused(struct remote* remote) {
+  struct weston_keyboard* keyboard = weston_seat_get_keyboard(&remote->seat);
+  struct weston_surface* surface = keyboard != NULL ? keyboard->focus : NULL;
   if (surface != NULL) {
     surface = weston_surface_get_main_surface(surface);
   }
@@ -75,9 +99,27 @@ static void close_focused(struct remote *remote) {
   weston_log("remote: close sent\n");
 }
 
-static void run_command(struct remote *remote, const char *line) {
+static void run_command(struct remote* remote, const char* line) {
   char verb[16];
   unsigned code = 0;
+  int x = 0;
+  int y = 0;
+  if (strcmp(line, "pointer") == 0) {
+    if (weston_seat_get_pointer(&remote->seat) == NULL) {
+      weston_seat_init_pointer(&remote->seat);
+    }
+    weston_log("remote: pointer done\n");
+    return;
+  }
+  if (sscanf(line, "click %d %d", &x, &y) == 2) {
+    if (weston_seat_get_pointer(&remote->seat) == NULL) {
+      weston_log("remote: click without a pointer\n");
+      return;
+    }
+    click(remote, x, y);
+    weston_log("remote: click %d %d done\n", x, y);
+    return;
+  }
   int fields = sscanf(line, "%15s %u", verb, &code);
   if (fields == 1 && strcmp(verb, "close") == 0) {
     close_focused(remote);
@@ -97,8 +139,8 @@ static void run_command(struct remote *remote, const char *line) {
   weston_log("remote: %s %u done\n", verb, code);
 }
 
-static int on_readable(int fd, uint32_t mask, void *data) {
-  struct remote *remote = data;
+static int on_readable(int fd, uint32_t mask, void* data) {
+  struct remote* remote = data;
   (void)mask;
   for (;;) {
     ssize_t got = read(fd, remote->line + remote->used, sizeof remote->line - 1 - remote->used);
@@ -106,7 +148,7 @@ static int on_readable(int fd, uint32_t mask, void *data) {
       break;
     }
     remote->used += (size_t)got;
-    char *newline;
+    char* newline;
     while ((newline = memchr(remote->line, '\n', remote->used)) != NULL) {
       *newline = '\0';
       run_command(remote, remote->line);
@@ -121,8 +163,8 @@ static int on_readable(int fd, uint32_t mask, void *data) {
   return 0;
 }
 
-static void on_compositor_destroy(struct wl_listener *listener, void *data) {
-  struct remote *remote = wl_container_of(listener, remote, destroy_listener);
+static void on_compositor_destroy(struct wl_listener* listener, void* data) {
+  struct remote* remote = wl_container_of(listener, remote, destroy_listener);
   (void)data;
   wl_event_source_remove(remote->source);
   close(remote->read_fd);
@@ -131,15 +173,15 @@ static void on_compositor_destroy(struct wl_listener *listener, void *data) {
   free(remote);
 }
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]) {
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[]) {
   (void)argc;
   (void)argv;
-  const char *path = getenv("OHM_WESTON_REMOTE_FIFO");
+  const char* path = getenv("OHM_WESTON_REMOTE_FIFO");
   if (path == NULL) {
     weston_log("remote: OHM_WESTON_REMOTE_FIFO is not set\n");
     return -1;
   }
-  struct remote *remote = zalloc(sizeof *remote);
+  struct remote* remote = zalloc(sizeof *remote);
   if (remote == NULL) {
     return -1;
   }
