@@ -57,7 +57,7 @@ if [[ $newest != "ohmcalc ($version) "* ]]; then
   exit 1
 fi
 echo "package: lintian"
-lintian --info --pedantic --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2)
+lintian --display-info --pedantic --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2)
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
