@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "form/window_rules.h"
 #include "shell/qt/form/form_font.h"
 #include "shell/qt/form/high_dpi.h"
 #include "shell/qt/form/key_translation.h"
@@ -241,7 +242,15 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
 void FormWindow::MoveFocusByKeyboard(ControlId to, bool backward) {
   QWidget* target = Control(to);
   target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-  scrollArea_.ensureWidgetVisible(target, 0, 0);
+  QScrollBar* horizontal = scrollArea_.horizontalScrollBar();
+  QScrollBar* vertical = scrollArea_.verticalScrollBar();
+  const QSize client = scrollArea_.viewport()->size();
+  const QRect placed = target->geometry();
+  const ScrollPosition shown =
+      ScrollIntoView({horizontal->value(), vertical->value()}, {client.width(), client.height()},
+                     {placed.x(), placed.y(), placed.width(), placed.height()});
+  horizontal->setValue(shown.x);
+  vertical->setValue(shown.y);
 }
 
 void FormWindow::HandleFocusIn(ControlId focused, Qt::FocusReason reason) {
