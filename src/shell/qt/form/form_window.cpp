@@ -292,6 +292,15 @@ void FormWindow::showEvent(QShowEvent* event) {
   if (!outerSizeSettled_) {
     FitOuterSize();
   }
+  // Shown normally, the window makes itself the active one, as a window
+  // shown by the system's "show normal" is: on a display without a window
+  // manager nothing else would ever give it the keyboard, and its first
+  // activation is what puts the focus into Edit1 with its text selected.
+  // Qt defers the request until the window is mapped.
+  if (!activatedOnShow_ && isWindow() && !isMinimized()) {
+    activatedOnShow_ = true;
+    activateWindow();
+  }
 }
 
 void FormWindow::FitOuterSize() {

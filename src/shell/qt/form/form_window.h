@@ -105,6 +105,7 @@ class FormWindow : public QWidget {  // realises TForm1
   int textHeight_ = 0;
   bool focusedBefore_ = false;
   bool outerSizeSettled_ = false;
+  bool activatedOnShow_ = false;
   QMargins appliedFrameMargins_;
 
   // Declaration order is destruction order reversed: controls go first, then
