@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <optional>
 #include <string>
 
 namespace ohm {

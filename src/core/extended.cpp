@@ -2,12 +2,21 @@
 // every operation unpacks its operands, settles the special values (NaN,
 // infinity, zero), normalises denormals, does its significand arithmetic
 // exactly (with the bits beyond the significand carried in a second word and
-// "jammed" into a sticky bit), and hands the exact result to RoundPack, the one
-// routine that rounds and the only one that raises inexact, underflow and
-// overflow.
+// "jammed" into a sticky bit), and hands the exact result to one rounding step.
+// Three routines round, each to nearest with ties to even:
+//   - RoundPack, the general one: any destination precision (64 or 53 bits),
+//     gradual underflow and overflow; the only one that raises UE and OE;
+//   - RoundPackExtended's fast path, for a 64-bit result whose exponent lies
+//     well inside the normal range, where RoundPack would come down to
+//     rounding the second word away (only PE can arise there);
+//   - RoundToInteger (FRNDINT), which rounds at the binary point instead of
+//     at a significand width (only PE can arise there).
+// The number text (number_text.cpp) has integer fast paths of its own that
+// give the same bits and flags as these steps.
 #include "core/extended.h"
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -42,6 +51,9 @@ struct Unpacked {
 // Unpacks a Normal or Denormal (pseudo-denormals included: their exponent
 // field 0 counts as 1, as for every denormal).
 Unpacked Unpack(Extended x) {
+  // The normalising shift below needs a non-zero significand (a shift by 64
+  // is undefined): zeros, infinities and NaNs are settled before unpacking.
+  assert(x.Classify() == Extended::Kind::Normal || x.Classify() == Extended::Kind::Denormal);
   Unpacked u;
   u.sign = x.Sign();
   u.exp = x.BiasedExponent() == 0 ? 1 : x.BiasedExponent();
@@ -98,7 +110,7 @@ struct Rounded {
 // v.hi holds the kept bits right-aligned, v.lo the bits below them (bit 63 = half).
 bool RoundsUp(U128 v) { return v.lo > kHalf || (v.lo == kHalf && (v.hi & 1U) != 0); }
 
-// RoundPack: the one rounding routine. Takes the exact value
+// RoundPack: the general rounding routine. Takes the exact value
 // sign * (sigExtra / 2^127) * 2^(exp - kBias), with bit 127 of sigExtra set,
 // rounds it to nearest (ties to even) at the format's precision, gradually
 // underflowing below its normal range. Raises PE when inexact, UE when tiny and
@@ -143,9 +155,11 @@ Extended PackExtended(const Rounded& r) {
   return Pack(r.sign, (r.sig & kIntegerBit) != 0 ? r.exp : 0, r.sig);
 }
 
+// RoundPack for the extended format. Well inside the normal range (the usual
+// case) it rounds here, by the same rule: the second word rounded away, with
+// no underflow and no overflow (a carry raises exp by one, at most to maxExp).
 Extended RoundPackExtended(bool sign, std::int32_t exp, U128 sigExtra, FpFlags& flags) {
-  // Well inside the normal range (the usual case) RoundPack comes down to
-  // rounding the second word away, with no underflow and no overflow.
+  assert((sigExtra.hi & kIntegerBit) != 0);  // normalised: bit 127 set
   if (exp >= kExtendedFormat.minExp && exp < kExtendedFormat.maxExp) {
     std::uint64_t kept = sigExtra.hi;
     if (sigExtra.lo != 0) {
@@ -257,6 +271,7 @@ Extended SubMagnitudes(bool sign, Unpacked a, Unpacked b, FpFlags& flags) {
   // A jammed bit exists only when distance >= 2, and then at most one
   // position of normalisation is needed, so the sticky bit stays below the
   // rounding position.
+  assert(!(difference == U128{}));  // equal magnitudes returned +0 above
   const int shift = wide::CountLeadingZeros(difference);
   difference = wide::ShiftLeft(difference, static_cast<unsigned>(shift));
   return RoundPackExtended(sign, a.exp - shift, difference, flags);

@@ -2,8 +2,9 @@
 //
 // Layout: 1 sign bit, 15-bit biased exponent (bias 16383), 64-bit significand
 // with an explicit integer bit. Every operation rounds its exact result once,
-// to a 64-bit significand, to nearest with ties to even (the precision and
-// rounding control of every control word this program uses), and returns the
+// to nearest with ties to even (the precision and rounding control of every
+// control word this program uses): to a 64-bit significand, to an integer
+// (RoundToInteger) or to double's 53 bits (ToDouble), and returns the
 // x87 exception flags it raised together with the result the x87 delivers
 // when those exceptions are masked. Whether a raised flag is a fault is the
 // floating-point unit's business (float_unit.h), not this file's.
@@ -12,7 +13,6 @@
 // floating-point environment; the same bits on any C++20 compiler and CPU.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>

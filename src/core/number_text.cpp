@@ -47,11 +47,17 @@ Extended ExtendedFromInteger(std::uint64_t n) {
   return Extended::FromBits(static_cast<std::uint16_t>(Extended::kBias + 63 - shift), n << shift);
 }
 
-// FRNDINT, ties to even, of a non-negative value below 2^63, given as an
-// integer. The same result and flags as the unit's step (the precision flag
-// when it rounds), without its general path: writing a number rounds twice.
+// FRNDINT, ties to even, of a non-negative value below 2^64 (writing a
+// number passes values below 10^19), given as an integer. The same result and
+// flags as the unit's step (the precision flag when it rounds). Values in
+// [1, 2^63) are rounded here with integers, since writing a number rounds
+// twice; the rest (below 1, where the result is 0 or 1, and [2^63, 2^64),
+// which has no fraction bits) go through the unit's step.
 std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   const int exponent = x.BiasedExponent() - Extended::kBias;
+  assert(!x.Sign() && (x.Classify() == Extended::Kind::Zero ||
+                       x.Classify() == Extended::Kind::Denormal ||
+                       (x.Classify() == Extended::Kind::Normal && exponent < 64)));
   if (x.BiasedExponent() == 0 || exponent < 0 || exponent > 62) {
     const Extended rounded = unit.RoundToInteger(x);
     if (rounded.BiasedExponent() == 0) {

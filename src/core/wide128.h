@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace ohm::wide {
@@ -79,6 +80,9 @@ constexpr U128 ShiftRightJam(U128 a, unsigned dist) {
 // Long division in two 32-bit digits (Knuth's algorithm D): each digit is
 // estimated from the divisor's top half and corrected at most twice.
 constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t& remainder) {
+  // Without these the digit estimates below can be off by more than two and
+  // the quotient does not fit 64 bits.
+  assert((v >> 63) != 0 && u.hi < v);
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
   constexpr std::uint64_t kMask = kBase - 1;
   const std::uint64_t v1 = v >> 32;
@@ -118,6 +122,7 @@ constexpr std::uint64_t ReciprocalOf(std::uint64_t v) {
 // division by invariant integers", algorithm 4). Same quotient and remainder.
 constexpr std::uint64_t Divide128By64(U128 u, std::uint64_t v, std::uint64_t reciprocal,
                                       std::uint64_t& remainder) {
+  assert((v >> 63) != 0 && u.hi < v);  // as above; reciprocal == ReciprocalOf(v)
   const U128 estimate = Add(Mul64To128(reciprocal, u.hi), u);
   std::uint64_t q = estimate.hi + 1;
   std::uint64_t r = u.lo - q * v;  // modulo 2^64

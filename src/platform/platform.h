@@ -1,5 +1,6 @@
-// What the operating system tells the program: its own path and the user's
-// decimal separator. One small implementation file for each platform.
+// What the operating system tells the program: its own path, the user's
+// decimal separator and the start-up show command. One small implementation
+// file for each platform.
 #pragma once
 
 #include <optional>
@@ -15,25 +16,10 @@ std::string ProgramPath();
 std::optional<char> LocaleDecimalSeparator();
 
 // The show command the process was started with (the start-up information's
-// wShowWindow when its STARTF_USESHOWWINDOW flag is set), else
-// kShowDefault. Systems without such a notion always give kShowDefault.
-inline constexpr int kShowDefault = 10;       // SW_SHOWDEFAULT
-inline constexpr int kShowMaximized = 3;      // SW_SHOWMAXIMIZED
-inline constexpr int kShowMinNoActivate = 7;  // SW_SHOWMINNOACTIVE
+// wShowWindow when its STARTF_USESHOWWINDOW flag is set), else kShowDefault.
+// Systems without such a notion always give kShowDefault. What the command
+// means for the main window is a window rule (form/window_rules.h).
+inline constexpr int kShowDefault = 10;  // SW_SHOWDEFAULT
 int StartupShowCommand();
-
-// The state the main window starts in: maximised for kShowMaximized,
-// minimised (the whole application) for kShowMinNoActivate, and normal for
-// every other command, SW_SHOWMINIMIZED, SW_HIDE and kShowDefault included.
-enum class StartupWindowState { kNormal, kMaximized, kMinimized };
-constexpr StartupWindowState WindowStateForShowCommand(int showCommand) {
-  if (showCommand == kShowMaximized) {
-    return StartupWindowState::kMaximized;
-  }
-  if (showCommand == kShowMinNoActivate) {
-    return StartupWindowState::kMinimized;
-  }
-  return StartupWindowState::kNormal;
-}
 
 }  // namespace ohm::platform

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
 #include "shell/common/error_text.h"
@@ -56,23 +57,11 @@ TEST_F(RussianCodePage, ErrorTextEndingInACyrillicLetterGetsAPeriod) {
   EXPECT_EQ(shell::ErrorBoxText("(x)", AnsiCodePage()), "(x)");
 }
 
-TEST(StartupShowState, MaximisedMinimisedOrNormal) {
-  using platform::StartupWindowState;
-  struct Case {
-    int command;
-    StartupWindowState state;
-  };
-  for (const Case& c : {Case{SW_SHOWMAXIMIZED, StartupWindowState::kMaximized},
-                        Case{SW_SHOWMINNOACTIVE, StartupWindowState::kMinimized},
-                        Case{SW_SHOWMINIMIZED, StartupWindowState::kNormal},
-                        Case{SW_HIDE, StartupWindowState::kNormal},
-                        Case{SW_SHOWNORMAL, StartupWindowState::kNormal},
-                        Case{SW_SHOWDEFAULT, StartupWindowState::kNormal}}) {
-    EXPECT_EQ(platform::WindowStateForShowCommand(c.command), c.state) << c.command;
-  }
+TEST(StartupShowState, TheRulesShowCommandsAreWindowsOwn) {
+  // The rule itself is tested with the form's rules; here its numbers.
   EXPECT_EQ(platform::kShowDefault, SW_SHOWDEFAULT);
-  EXPECT_EQ(platform::kShowMaximized, SW_SHOWMAXIMIZED);
-  EXPECT_EQ(platform::kShowMinNoActivate, SW_SHOWMINNOACTIVE);
+  EXPECT_EQ(kShowMaximized, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(kShowMinNoActivate, SW_SHOWMINNOACTIVE);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "form/window_rules.h"
 #include "shell/win32/ansi_text.h"
 #include "shell/win32/t_application.h"
 
@@ -259,19 +260,15 @@ void TForm1Window::OnFocusGained(ControlId control) {
     const LONG_PTR style = (defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
     SendMessageA(controls_[i], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
   }
-  // A control brought into focus by the keyboard is scrolled into view.
-  const Rect& r = placed_[IndexOf(control)];
+  // A control that gains the focus is scrolled into view.
   RECT client{};
   GetClientRect(handle_, &client);
-  const int clientWidth = static_cast<int>(client.right);
-  const int clientHeight = static_cast<int>(client.bottom);
-  int x = scrollX_;
-  int y = scrollY_;
-  if (r.left < x) x = r.left;
-  if (r.Right() > x + clientWidth) x = std::min(r.left, r.Right() - clientWidth);
-  if (r.top < y) y = r.top;
-  if (r.Bottom() > y + clientHeight) y = std::min(r.top, r.Bottom() - clientHeight);
-  if (x != scrollX_ || y != scrollY_) ScrollContentTo(x, y);
+  const ScrollPosition to = ScrollIntoView(
+      {scrollX_, scrollY_}, {static_cast<int>(client.right), static_cast<int>(client.bottom)},
+      placed_[IndexOf(control)]);
+  if (to.x != scrollX_ || to.y != scrollY_) {
+    ScrollContentTo(to.x, to.y);
+  }
 }
 
 void TForm1Window::OnActivate(bool active) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
 #include "shell/common/error_text.h"
@@ -41,10 +42,9 @@ void ShowWinNoAnimate(HWND window, int showCommand) {
 }
 
 std::string ProgramTitle() {
-  // The module path as GetModuleFileNameA gives it, into 256 characters.
-  std::array<char, 256> path{};
-  const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  return shell::ApplicationTitle(std::string_view(path.data(), length), AnsiCodePage(), "\\");
+  // The module path as GetModuleFileNameA gives it; the title rule cuts it to
+  // its first 255 characters.
+  return shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 }
 
 }  // namespace
@@ -117,14 +117,12 @@ void TApplication::Run() {
     ~RunningMark() { running = false; }
   } mark{running_};
   if (!mainForm_) return;
-  const platform::StartupWindowState state =
-      platform::WindowStateForShowCommand(platform::StartupShowCommand());
-  if (state == platform::StartupWindowState::kMinimized) {
+  const StartupWindowState state = WindowStateForShowCommand(platform::StartupShowCommand());
+  if (state == StartupWindowState::kMinimized) {
     startedMinimized_ = true;
     Minimize();
   } else {
-    mainForm_->Show(state == platform::StartupWindowState::kMaximized ? SW_SHOWMAXIMIZED
-                                                                      : SW_SHOWNORMAL);
+    mainForm_->Show(state == StartupWindowState::kMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
   do {
     ProcessMessage();

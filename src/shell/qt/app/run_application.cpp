@@ -4,12 +4,11 @@
 #include <QEvent>
 
 #include <clocale>
+#include <optional>
 
-#include "core/float_unit.h"
 #include "core/math_report.h"
-#include "core/number_text.h"
 #include "platform/platform.h"
-#include "shell/common/error_text.h"
+#include "shell/common/start_up.h"
 #include "shell/qt/app/quit_signals.h"
 #include "shell/qt/app/t_application.h"
 
@@ -61,38 +60,44 @@ class MathReportBox {
 
 int RunApplication(QApplication& application, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks) {
-  // 1. A clean floating-point unit under the default control word, and the
-  //    decimal separator of the user's locale, before anything computes.
-  ResetFloatUnit();
-  LoadNumberFormat();
-
-  // 2. The application object: title, icon, error boxes; the math library's
-  //    report box; the signals that end the loop.
-  application.setQuitOnLastWindowClosed(false);
-  TApplication app(application, platform::ProgramPath(), hooks.presenter);
-  const MathReportBox mathReportBox(app);
-  const QuitSignals quitSignals;
-
-  // 3. The guarded block: make the main window, show it, run the loop. An
-  //    error that leaves it is shown in the error box and the run ends with
-  //    code 1. Linux has no start-up show state: the window opens normally.
+  // The start every shell shares: the floating-point unit and the number
+  // format first; then the application object (title, icon, error boxes),
+  // the math library's report box and the signals that end the loop.
+  std::optional<TApplication> app;
+  std::optional<MathReportBox> mathReportBox;
+  std::optional<QuitSignals> quitSignals;
+  // The guarded block: make the main window, show it, run the loop. An error
+  // that leaves it is shown in the error box and the run ends with code 1.
+  // Linux has no start-up show state: the window opens normally.
   std::unique_ptr<QWidget> mainWindow;
-  return shell::RunGuarded(
-      [&] {
-        mainWindow = makeMainWindow([&app](const std::exception_ptr& error, QObject* sender) {
-          app.HandleError(error, sender);
-        });
-        const MainWindowCloseWatcher closeWatcher(*mainWindow);
-        mainWindow->show();
-        if (hooks.onShown) {
-          hooks.onShown(app, *mainWindow);
-        }
-        return QApplication::exec();
-      },
-      [&](const Exception& error) {
-        mainWindow.reset();
-        app.ShowError(error);
-      });
+  return shell::RunProgram({
+      .createApplication =
+          [&] {
+            application.setQuitOnLastWindowClosed(false);
+            app.emplace(application, platform::ProgramPath(), hooks.presenter);
+            mathReportBox.emplace(*app);
+            quitSignals.emplace();
+          },
+      .showStartupFailure = {},
+      .run =
+          [&] {
+            mainWindow = makeMainWindow([&app](const std::exception_ptr& error, QObject* sender) {
+              app->HandleError(error, sender);
+            });
+            const MainWindowCloseWatcher closeWatcher(*mainWindow);
+            mainWindow->show();
+            if (hooks.onShown) {
+              hooks.onShown(*app, *mainWindow);
+            }
+            return QApplication::exec();
+          },
+      .showError =
+          [&](const Exception& error) {
+            mainWindow.reset();
+            app->ShowError(error);
+          },
+      .shutdown = {},
+  });
 }
 
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
