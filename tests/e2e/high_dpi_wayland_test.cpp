@@ -34,7 +34,7 @@ class HighDpiWaylandTest : public QObject {
     const int density = Expected("OHM_EXPECT_DENSITY");
     QCOMPARE(ohm::qt::ScreenDensity(QGuiApplication::primaryScreen()), density);
 
-    FormWindow w(FormWindow::ErrorSink{});
+    FormWindow w(ohm::qt::ErrorSink{});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.Density(), density);
