@@ -39,12 +39,9 @@ def start(session, app):
     titles = session.wait_request("xdg_toplevel.set_title")
     expect("title", titles[0], f'"{MAIN_TITLE}"')
     expect("app id", session.wait_request("xdg_toplevel.set_app_id")[0], f'"{APP_ID}"')
-    # xdg_toplevel.configure(width, height, states): state 4 is "activated".
-    wait_for("the window to be activated",
-             lambda: session._alive() and any(
-                 "array[4]" in c or "array[8]" in c or "array[12]" in c
-                 for c in session.events("xdg_toplevel.configure")), 20)
-    wait_for("the keyboard focus", lambda: session.events("wl_keyboard.enter"), 10)
+    # Weston activates the window it maps: the seat's keyboard enters it.
+    wait_for("the window to be activated (the keyboard entering it)",
+             lambda: session._alive() and session.events("wl_keyboard.enter"), 20)
 
 
 def wait_drawn(session, name, wanted_size):

@@ -226,17 +226,20 @@ class WaylandSession:
     def screenshot(self, name):
         """The whole output as weston draws it (weston-screenshooter), saved
         as out_dir/name."""
-        before = set(os.listdir(self.out_dir))
+        # The screenshooter writes into its working directory, under a name
+        # of its own: a directory of this session's alone, so that sessions
+        # side by side never see each other's pictures.
+        shots = os.path.join(self.runtime, "shots")
+        os.makedirs(shots, exist_ok=True)
         env = dict(self.env)
         env.pop("QT_QPA_PLATFORM", None)
-        subprocess.run(["weston-screenshooter"], cwd=self.out_dir, env=env, check=True,
+        subprocess.run(["weston-screenshooter"], cwd=shots, env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        made = [f for f in set(os.listdir(self.out_dir)) - before
-                if f.startswith("wayland-screenshot")]
+        made = [f for f in os.listdir(shots) if f.startswith("wayland-screenshot")]
         if len(made) != 1:
             raise TestFailure(f"weston-screenshooter made {made}")
         path = os.path.join(self.out_dir, name)
-        os.replace(os.path.join(self.out_dir, made[0]), path)
+        shutil.move(os.path.join(shots, made[0]), path)
         return path
 
     def close(self):

@@ -179,9 +179,16 @@ class FormWindowTest : public QObject {
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    w.activateWindow();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+      // A Wayland program cannot activate its own windows: the compositor
+      // activates the one it maps, and the one below when that one goes.
+      QTRY_VERIFY(other.isActiveWindow());
+      other.hide();
+    } else {
+      w.activateWindow();
+    }
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(QApplication::focusWidget(), w.Edit1());
+    QTRY_COMPARE(QApplication::focusWidget(), w.Edit1());
     QVERIFY(!w.Edit1()->hasSelectedText());
   }
 
