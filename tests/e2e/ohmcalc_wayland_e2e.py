@@ -129,16 +129,23 @@ def case_typical(session, args):
     session.keys("shift+Tab", "shift+Tab", "shift+Tab")
     session.type("20")
     session.keys("Tab", "Tab", "Tab")
-    path, image, bounds = wait_drawn(session, "typical.png", OUTER_SIZE)
-    print(f"screenshot: {path}")
-    fields = white_fields(image, bounds, 1)
-    expect("number of fields drawn", len(fields), 3)
-    typed, computed, power = fields
-    expect("field sizes", computed[2:], typed[2:])
-    if image.crop(*computed) != image.crop(*typed):
-        raise TestFailure(f"the voltage field does not show 20 ({path})")
-    if image.crop(*power) == image.crop(*typed):
-        raise TestFailure(f"the power field shows what the typed 20 shows ({path})")
+    # The keys are in; the picture follows with the program's next frames.
+    seen = {}
+
+    def shows_result():
+        path, image, bounds = wait_drawn(session, "typical.png", OUTER_SIZE)
+        fields = white_fields(image, bounds, 1)
+        seen.update(path=path, fields=fields)
+        if len(fields) != 3 or fields[0][2:] != fields[1][2:]:
+            return False
+        typed, computed, power = (image.crop(*f) for f in fields)
+        return computed == typed and power != typed
+    try:
+        wait_for("the voltage field to show the typed 20", shows_result, 10, 0.3)
+    except TestFailure:
+        raise TestFailure(f"the voltage field does not show 20 (fields {seen.get('fields')},"
+                          f" {seen.get('path')})") from None
+    print(f"screenshot: {seen['path']}")
     session.close_request()
     expect("exit code", session.exit_code(), 0)
 
@@ -154,11 +161,11 @@ def case_convert_error(session, args):
     session.keys("Tab", "Return")
     titles = session.wait_request("xdg_toplevel.set_title", count=2)
     expect("box title", titles[1], f'"{APP_TITLE}"')
-    path = session.screenshot("convert_error_box.png")
+    # Once the box is drawn, more than the main window shows.
+    path = wait_for("the box to be drawn beside the window",
+                    lambda: (lambda p: Image(p).bounds()[2:] != OUTER_SIZE and p)(
+                        session.screenshot("convert_error_box.png")), 10, 0.3)
     print(f"screenshot: {path}")
-    box_bounds = Image(path).bounds()
-    if box_bounds[2:] == OUTER_SIZE:
-        raise TestFailure(f"no box drawn beside the window ({path})")
     session.keys("Return")
     wait_for("the box to go", lambda: session.requests("xdg_toplevel.destroy"), 10)
     wait_for("the main window to have the keyboard again",
