@@ -162,9 +162,10 @@ def case_convert_error(session, args):
     titles = session.wait_request("xdg_toplevel.set_title", count=2)
     expect("box title", titles[1], f'"{APP_TITLE}"')
     # Once the box is drawn, more than the main window shows.
-    path = wait_for("the box to be drawn beside the window",
-                    lambda: (lambda p: Image(p).bounds()[2:] != OUTER_SIZE and p)(
-                        session.screenshot("convert_error_box.png")), 10, 0.3)
+    def box_drawn():
+        shot = session.screenshot("convert_error_box.png")
+        return Image(shot).bounds()[2:] != OUTER_SIZE and shot
+    path = wait_for("the box to be drawn beside the window", box_drawn, 10, 0.3)
     print(f"screenshot: {path}")
     session.keys("Return")
     wait_for("the box to go", lambda: session.requests("xdg_toplevel.destroy"), 10)
