@@ -22,9 +22,12 @@ read -r display_number <&3
 export DISPLAY=":$display_number"
 "$app" &
 app_pid=$!
-trap 'kill "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+# The program ends first, then its display.
+trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+# Waits for the window, found by its process (matching its Cyrillic title
+# depends on the locale).
 for _ in $(seq 100); do
-  xdotool search --onlyvisible --name 'Рассчёт' >/dev/null 2>&1 && break
+  xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && break
   sleep 0.1
 done
 shot=build/app/ohmcalc-screenshot.png

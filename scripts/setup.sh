@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Installs dependencies from Debian's packages. Usage: scripts/setup.sh [GROUP]
-#   run  what building and opening the program needs (scripts/deps/run.txt):
-#        the compiler, cmake, ninja, Qt 6, the stand-in font, Xvfb and the
-#        screenshot tools; scripts/run.sh installs this group;
-#   all  (the default) every list in scripts/deps/*.txt, then the areas' extra
-#        set-up steps (scripts/deps/*.sh): everything the tests need.
+# Installs dependencies from Debian's packages. Usage: scripts/setup.sh [GROUP...]
+#   run   what building and opening the program needs (scripts/deps/run.txt):
+#         the compiler, cmake, ninja, Qt 6, the stand-in font, Xvfb and the
+#         screenshot tools; scripts/run.sh installs this group;
+#   all   (the default) every list in scripts/deps/*.txt, then the areas' extra
+#         set-up steps (scripts/deps/*.sh): everything the tests need;
+#   NAME  one list, scripts/deps/NAME.txt (e.g. "run packaging" for the .deb).
 # Lists hold one package a line, # comments. Harmless to run twice: only
 # packages that are missing are installed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-group=${1:-all}
+(($#)) || set -- all
 
-case $group in
-  run) lists=("$here/deps/run.txt") steps=() ;;
-  all) lists=("$here"/deps/*.txt) steps=("$here"/deps/*.sh) ;;
-  *)
-    echo "setup: unknown group '$group' (run or all)" >&2
-    exit 2
-    ;;
-esac
+lists=()
+steps=()
+for group in "$@"; do
+  case $group in
+    all)
+      lists+=("$here"/deps/*.txt)
+      steps+=("$here"/deps/*.sh)
+      ;;
+    *)
+      if [ ! -f "$here/deps/$group.txt" ]; then
+        echo "setup: unknown group '$group' (run, all or a list of scripts/deps/)" >&2
+        exit 2
+      fi
+      lists+=("$here/deps/$group.txt")
+      ;;
+  esac
+done
 
 mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "${lists[@]}" | tr -d ' \t' | sort -u)
 missing=()
@@ -39,4 +49,4 @@ fi
 for step in "${steps[@]}"; do
   [ -e "$step" ] && bash "$step"
 done
-echo "setup: the $group group's dependencies are present"
+echo "setup: the dependencies of $* are present"

@@ -72,9 +72,15 @@ def run(name, command, separator_name, separator, corpus, work):
 
 
 def digest(path):
+    """The output's bytes, its lines (without their "\n") and its SHA-256."""
     with open(path, "rb") as f:
         data = f.read()
-    return data, hashlib.sha256(data).hexdigest()
+    lines = data.split(b"\n")
+    if lines[-1] == b"":
+        lines.pop()
+    else:
+        lines[-1] += b" (no line end)"
+    return data, lines, hashlib.sha256(data).hexdigest()
 
 
 def show(data):
@@ -126,21 +132,18 @@ def main():
             print("  %-10s FAILED: %s" % (reference, ref_error))
             failed += len(names) - 1
             continue
-        ref_data, ref_sum = digest(ref_path)
-        ref_lines = ref_data.split(b"\n")
+        ref_data, ref_lines, _ = digest(ref_path)
         for name in names:
             path, error, seconds = results[(name, separator_name)]
             if error:
                 print("  %-10s FAILED: %s" % (name, error))
                 failed += 1
                 continue
-            data, checksum = digest(path)
-            lines = data.split(b"\n")
-            count = len(lines) - 1 if data.endswith(b"\n") else len(lines)
-            print("  %-10s %7d lines  sha256 %s  %6.1f s" % (name, count, checksum, seconds))
+            data, lines, checksum = digest(path)
+            print("  %-10s %7d lines  sha256 %s  %6.1f s" % (name, len(lines), checksum, seconds))
             if name == reference:
-                if count != len(requests) or not data.endswith(b"\n"):
-                    print("  %s: %d answers to %d requests" % (name, count, len(requests)))
+                if len(lines) != len(requests) or not data.endswith(b"\n"):
+                    print("  %s: %d answers to %d requests" % (name, len(lines), len(requests)))
                     failed += len(names) - 1
                     break
                 continue
