@@ -52,7 +52,6 @@ std::string ProgramTitle() {
 TApplication* Application() { return theApplication; }
 
 TApplication::TApplication() {
-  theApplication = this;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   icon_ = LoadIconA(instance, "MAINICON");
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
@@ -87,6 +86,8 @@ TApplication::TApplication() {
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
   if (IsVersion4OrLater()) DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  // The one application object, once nothing of its construction can fail.
+  theApplication = this;
 }
 
 TApplication::~TApplication() {
@@ -253,12 +254,17 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
-  if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
-  shell::DispatchError(
-      error, [this](const Exception& exception) { ShowError(exception); },
-      [this](const std::string& text) {
-        ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
-      });
+  // Called from catch blocks inside window procedures: nothing leaves it.
+  try {
+    if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    shell::DispatchError(
+        error, [this](const Exception& exception) { ShowError(exception); },
+        [this](const std::string& text) {
+          ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+        });
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
 }
 
 void TApplication::ShowError(const Exception& error) {
