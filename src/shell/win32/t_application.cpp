@@ -14,6 +14,8 @@ namespace ohm::win32 {
 namespace {
 
 constexpr char kClassName[] = "TApplication";
+// Posted to the application window to pass its activation on.
+constexpr UINT kPassActivation = WM_APP + 1;
 // WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX
 constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
@@ -185,6 +187,19 @@ void TApplication::Minimize() {
   }
 }
 
+void TApplication::PassActivation() {
+  // Only while the application window itself is the active one, restored,
+  // and the main window can take the input: it becomes the foreground and
+  // active window, and its last focused control gets the focus again.
+  HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
+  if (main == nullptr || !mainForm_->Visible() || IsWindowEnabled(main) == 0 ||
+      IsIconic(handle_) != 0 || GetActiveWindow() != handle_) {
+    return;
+  }
+  SetForegroundWindow(main);
+  SetActiveWindow(main);
+}
+
 void TApplication::Restore() {
   if (!IsIconic(handle_)) return;
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
@@ -239,14 +254,18 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
           break;
       }
       break;
+    case WM_ACTIVATE:
     case WM_SETFOCUS:
-      // Activated through its task-bar button: the main window takes over.
-      if (mainForm_ && mainForm_->Visible() && IsWindowEnabled(mainForm_->Handle()) &&
-          !IsIconic(handle_)) {
-        SetFocus(mainForm_->Handle());
-        return 0;
+      // Activated through its task-bar button, maybe while still minimised:
+      // once the activation (and a restore) is through, the main window
+      // takes over.
+      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) {
+        PostMessageA(handle_, kPassActivation, 0, 0);
       }
       break;
+    case kPassActivation:
+      PassActivation();
+      return 0;
     default:
       break;
   }
