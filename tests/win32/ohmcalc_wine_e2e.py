@@ -3,8 +3,13 @@
 
 The program is driven from the keyboard with xdotool, as a user would; what
 it shows is read back with window_probe.exe (a small Windows program that
-lists the windows of the Wine session with their texts, states and the
-focus), through the clipboard that Wine shares with X, and in a screenshot.
+lists the windows of the Wine session with their texts, geometry, states and
+the focus), through the clipboard that Wine shares with X, and in screenshots.
+
+Parts (--part): "basic" without a window manager at 96 dpi (the typical
+event, the error boxes, the field's keys, the Western code page, a start that
+fails); "density" at 96, 120 and 144 dpi (font, layout, scroll bars); "wm"
+under Openbox (activation after the error boxes, minimise and restore).
 
 Every wait polls with a deadline; nothing relies on fixed sleeps.
 """
@@ -13,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 # The private X server and the waiting are shared with the other end-to-end harnesses.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -20,7 +26,16 @@ import polling  # noqa: E402
 from xvfb import start_xvfb  # noqa: E402
 
 CAPTION = "Рассчёт.Эм.Чего-то там"
-EDIT1, EDIT2, EDIT3, BUTTON1 = 103, 104, 105, 106
+# The application titles of ohmcalc.exe and ohmcalc-start-fault.exe.
+TITLE = "ohmcalc"
+FAULT_TITLE = "ohmcalc-start-fault"
+EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2, BUTTON3 = 103, 104, 105, 106, 107, 108
+# The stored place of each field and button in the client area at 96 dpi.
+DESIGN_RECTS = {EDIT1: (104, 24, 121, 21), EDIT2: (104, 56, 121, 21), EDIT3: (104, 88, 121, 21),
+                BUTTON1: (240, 24, 125, 25), BUTTON2: (240, 56, 125, 25),
+                BUTTON3: (240, 88, 125, 25)}
+OUTER_RECT = (192, 107, 405, 163)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class Failure(AssertionError):
@@ -37,12 +52,31 @@ def check(condition, message):
     print(f"ok: {message}", flush=True)
 
 
+def check_soon(probe, message, timeout=30.0, interval=0.2):
+    """The check of something that comes about: polls probe until it holds or
+    the deadline passes, then reports message as passed or failed."""
+    deadline = time.monotonic() + timeout
+    while not probe() and time.monotonic() < deadline:
+        time.sleep(interval)
+    check(probe(), message)
+
+
+def mul_div(number, numerator, denominator):
+    """Windows' MulDiv: rounded to the nearest, halves away from zero."""
+    product = number * numerator
+    quotient, remainder = divmod(abs(product), denominator)
+    if 2 * remainder >= denominator:
+        quotient += 1
+    return quotient if product >= 0 else -quotient
+
+
 class Snapshot:
     """One listing of window_probe.exe."""
 
     def __init__(self, text):
         self.windows = []
         self.focus = {}
+        self.carets = {}
         for line in text.splitlines():
             kind, _, rest = line.partition(" ")
             if kind == "window":
@@ -52,6 +86,7 @@ class Snapshot:
             elif kind == "focus":
                 entry = self._fields(rest, {})
                 self.focus[entry["active"]] = entry["handle"]
+                self.carets[entry["handle"]] = int(entry.get("caret", "0"))
 
     @staticmethod
     def _fields(rest, entry):
@@ -83,6 +118,11 @@ class Snapshot:
                 return child
         return None
 
+    def active(self):
+        """The handle of the main window when it is its thread's active window."""
+        main = self.main()
+        return main is not None and main["handle"] in self.focus
+
     def focused_id(self):
         main = self.main()
         if not main:
@@ -95,57 +135,121 @@ class Snapshot:
 
 
 class WineSession:
-    def __init__(self, args):
+    """One X display (with Openbox when window_manager is set) and one Wine
+    session on it, at the given screen density."""
+
+    def __init__(self, args, dpi=96, window_manager=False):
         self.args = args
         self.out = args.out
+        self.window_manager = window_manager
         os.makedirs(self.out, exist_ok=True)
-        for old in os.listdir(self.out):
-            if old.endswith(".png"):
-                os.remove(os.path.join(self.out, old))
         self.xvfb, self.display = start_xvfb(timeout=30)
         self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=args.prefix,
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "LC_ALL"):
             self.env.pop(name, None)
         self.app = None
-        if not os.path.exists(os.path.join(args.prefix, "system.reg")):
+        self.wm = None
+        try:
+            self._prepare(dpi)
+        except BaseException:
+            self.close()
+            raise
+
+    def _prepare(self, dpi):
+        if not os.path.exists(os.path.join(self.args.prefix, "system.reg")):
             print("creating the Wine prefix (once)", flush=True)
             subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, timeout=300, check=False)
             subprocess.run(["wineserver", "-w"], env=self.env, timeout=120, check=False)
-        # There is no window manager to send WM_TAKE_FOCUS: Wine is told to
-        # take X's input focus (xdotool windowfocus) as the activation instead.
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v",
-                        "UseTakeFocus", "/d", "N", "/f"], env=self.env, stdout=subprocess.DEVNULL,
+        if self.window_manager:
+            # As on a desktop: the manager activates windows (WM_TAKE_FOCUS).
+            self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/f")
+            self._start_window_manager()
+        else:
+            # There is no window manager to send WM_TAKE_FOCUS: Wine is told to
+            # take X's input focus (xdotool windowfocus) as the activation instead.
+            self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/d", "N",
+                     "/f")
+        # The screen density: the value that this Wine reads at start-up.
+        self.reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                 "/d", str(dpi), "/f")
+        # One program run to its end first: Wine's start-up work after a
+        # settings change (its font cache among it) holds back every other
+        # program that starts meanwhile.
+        started = time.monotonic()
+        subprocess.run(["wine", self.args.probe], env=self.env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300, check=False)
+        print(f"Wine ready at {dpi} dpi after {time.monotonic() - started:.1f} s", flush=True)
+
+    def reg(self, *words):
+        subprocess.run(["wine", "reg", *words], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=120, check=False)
+
+    def _start_window_manager(self):
+        home = os.path.join(self.out, "openbox")
+        os.makedirs(home, exist_ok=True)
+        env = dict(self.env, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
+        config = os.path.join(HERE, "..", "e2e", "openbox-rc.xml")
+        self.wm_log = open(os.path.join(home, "openbox.log"), "wb")
+        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", config], env=env,
+                                   stdout=self.wm_log, stderr=subprocess.STDOUT)
+
+        def managing():
+            if self.wm.poll() is not None:
+                raise Failure(f"openbox ended at start with {self.wm.returncode}")
+            return "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK")
+        wait_for("the window manager", managing)
 
     def close(self):
         if self.app and self.app.poll() is None:
             self.app.kill()
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60, check=False)
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
+        for process in (self.wm, self.xvfb):
+            if process is None:
+                continue
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        if self.wm is not None:
+            self.wm_log.close()
 
-    def start(self, lang):
+    def start(self, lang="ru_RU.UTF-8", exe=None):
         env = dict(self.env, LANG=lang)
-        self.app = subprocess.Popen(["wine", self.args.exe], env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+        self.app = subprocess.Popen(["wine", exe or self.args.exe], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start_main(self, lang="ru_RU.UTF-8"):
+        self.start(lang)
         return wait_for("the main window", lambda: self.probe().main(), timeout=120)
 
-    def probe(self):
-        result = subprocess.run(["wine", self.args.probe], env=self.env, capture_output=True,
-                                timeout=60, check=False)
-        return Snapshot(result.stdout.decode("utf-8", "replace"))
+    def probe(self, *words):
+        return Snapshot(self.probe_text(*words))
+
+    def probe_text(self, *words):
+        """What window_probe.exe prints; empty when it did not end in time. (A
+        Wine program that starts at the same moment as another may hang in
+        Wine's start-up: it is ended, and the next poll starts a new one.)"""
+        try:
+            result = subprocess.run(["wine", self.args.probe, *words], env=self.env,
+                                    capture_output=True, timeout=20, check=False)
+        except subprocess.TimeoutExpired:
+            print("window_probe.exe did not end in 20 s: asked again", flush=True)
+            return ""
+        return result.stdout.decode("utf-8", "replace")
 
     def xdotool(self, *words):
         return subprocess.run(["xdotool", *words], env=self.env, capture_output=True, text=True,
                               timeout=30, check=False).stdout
 
-    def x_window(self, title):
+    def xprop(self, *words):
+        return subprocess.run(["xprop", *words], env=self.env, capture_output=True, text=True,
+                              timeout=30, check=False).stdout
+
+    def x_window(self, title, timeout=30.0):
         """The mapped X window with this exact title and a non-empty size."""
         def find():
             pattern = "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in title)
@@ -155,11 +259,14 @@ class WineSession:
                 if "Geometry: 0x" not in geometry and "x0\n" not in geometry:
                     return xid
             return None
-        return wait_for(f"the X window '{title}'", find)
+        return wait_for(f"the X window '{title}'", find, timeout=timeout)
 
     def keys(self, title, *keys):
-        xid = self.x_window(title)
-        self.xdotool("windowfocus", "--sync", xid)
+        """Types keys into the window titled title. Without a window manager X's
+        input focus is put there first; under one, the keys go wherever the
+        manager and the program have put the focus, as a user's keys do."""
+        if not self.window_manager:
+            self.xdotool("windowfocus", "--sync", self.x_window(title))
         for key in keys:
             if key.startswith("type:"):
                 self.xdotool("type", "--delay", "40", key[5:])
@@ -170,9 +277,25 @@ class WineSession:
         return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
                               capture_output=True, text=True, timeout=10, check=False).stdout
 
-    def screenshot(self, name):
+    def offer_clipboard(self, text):
+        """Puts text on the X clipboard; xclip serves it until it is ended."""
+        server = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        server.stdin.write(text.encode())
+        server.stdin.close()
+        wait_for("the clipboard", lambda: subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], env=self.env, capture_output=True,
+            timeout=10, check=False).stdout == text.encode())
+        return server
+
+    def screenshot(self, name, crop=None):
         path = os.path.join(self.out, name)
-        subprocess.run(["import", "-window", "root", path], env=self.env, timeout=30, check=False)
+        command = ["import", "-window", "root"]
+        if crop:
+            x, y, width, height = crop
+            command += ["-crop", f"{width}x{height}+{x}+{y}", "+repage"]
+        subprocess.run(command + [path], env=self.env, timeout=30, check=False)
         return path
 
     def wait_exit(self, timeout=60):
@@ -199,12 +322,61 @@ def dismiss_box(session, caption):
     wait_for(f"the box '{caption}' to close", lambda: not box(session.probe(), caption))
 
 
-def run_russian(session, title):
-    first = session.start("ru_RU.UTF-8")
+def field_text(session, ident):
+    return session.probe().field(ident)["text"]
+
+
+def check_focus_returns(session, control, what):
+    """After a box: the main window is active again with the focus on control,
+    and a key reaches it (Tab moves the focus on to the next button)."""
+    check_soon(lambda: (lambda s: s.active() and s.focused_id() == control)(session.probe()),
+               f"after {what} the main window is active again, the focus on {control}")
+    session.keys(CAPTION, "Tab")
+    check_soon(lambda: session.probe().focused_id() == control + 1,
+               f"after {what} Tab moves the focus on ({control} to {control + 1})")
+    session.keys(CAPTION, "shift+Tab")
+    wait_for("the focus back", lambda: session.probe().focused_id() == control)
+
+
+# Keys in a field holding "12345" with the caret at its end, and the selection
+# (EM_GETSEL) after them: Up and Down move the caret as Left and Right do,
+# Shift extends, Ctrl moves by word.
+FIELD_KEYS = [
+    (["Up"], "4,4"), (["Up"], "3,3"), (["Down"], "4,4"),
+    (["Home", "Down", "Down"], "2,2"), (["shift+Up"], "1,2"), (["shift+Up"], "0,2"),
+    (["Home", "shift+Down"], "0,1"), (["shift+Down"], "0,2"),
+    (["End", "shift+Down"], "5,5"), (["ctrl+Up"], "0,0"), (["ctrl+Down"], "5,5"),
+]
+
+# Texts pasted over the whole field: a single-line field keeps the text
+# before the first line break.
+PASTES = [("12\n", "12"), ("7\r\n8", "7"), ("\nz", ""), ("3\t4", "3\t4")]
+
+
+def run_field_keys(session):
+    session.keys(CAPTION, "type:12345")
+    check_soon(lambda: session.probe().field(EDIT1)["text"] == "12345", "Edit1 holds 12345")
+    for keys, selection in FIELD_KEYS:
+        session.keys(CAPTION, *keys)
+        check_soon(lambda: session.probe().field(EDIT1)["sel"] == selection,
+                   f"{' '.join(keys)} in the field gives the selection {selection}")
+    for pasted, kept in PASTES:
+        server = session.offer_clipboard(pasted)
+        session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
+        check_soon(lambda: field_text(session, EDIT1) == kept,
+                   f"pasting {pasted!r} leaves the field holding {kept!r}")
+        server.kill()
+        server.wait()
+    session.keys(CAPTION, "Home", "shift+End", "type:0")
+    wait_for("Edit1 back at 0", lambda: field_text(session, EDIT1) == "0")
+
+
+def run_russian(session):
+    first = session.start_main()
     snap = session.probe()
     apps = snap.find("TApplication", visible=False)
-    check(len(apps) == 1 and apps[0]["title"] == title,
-          f"the application window is titled {title!r}")
+    check(len(apps) == 1 and apps[0]["title"] == TITLE,
+          f"the application window is titled {TITLE!r}")
     check(first["title"] == CAPTION, "the main window's caption is the Cyrillic one (code page 1251)")
     check(first["owner"] == apps[0]["handle"], "the main window is owned by the application window")
     check([snap.field(i)["text"] for i in (EDIT1, EDIT2, EDIT3)] == ["0", "0", "0"],
@@ -213,27 +385,28 @@ def run_russian(session, title):
     check(session.probe().field(EDIT1)["sel"] == "0,1", "Edit1 has the focus with its 0 selected")
     session.screenshot("win32-start.png")
 
+    run_field_keys(session)
+
     # The typical event: 10 and 40 give 20.
-    session.keys(CAPTION, "type:10", "Tab", "Tab", "type:40", "Tab", "Return")
-    wait_for("the voltage 20", lambda: session.probe().field(EDIT2)["text"] == "20")
-    check(True, "resistance 10 and power 40 give the voltage 20")
+    session.keys(CAPTION, "Home", "shift+End", "type:10", "Tab", "Tab", "type:40", "Tab", "Return")
+    check_soon(lambda: field_text(session, EDIT2) == "20",
+               "resistance 10 and power 40 give the voltage 20")
     session.keys(CAPTION, "shift+Tab", "shift+Tab", "ctrl+c")
-    wait_for("the clipboard", lambda: session.clipboard() == "20")
-    check(True, "the voltage field copied to the clipboard reads 20")
+    check_soon(lambda: session.clipboard() == "20",
+               "the voltage field copied to the clipboard reads 20")
 
     # A text that is not a number: the standard error box.
     session.keys(CAPTION, "Tab", "type:abc", "Tab", "Return")
-    shown = wait_for("the error box", lambda: box(session.probe(), title))
+    shown = wait_for("the error box", lambda: box(session.probe(), TITLE))
     check(box_text(shown) == "'abc' is not a valid floating point value.",
-          f"the box says 'abc' is not a valid floating point value. (captioned {title!r})")
+          f"the box says 'abc' is not a valid floating point value. (captioned {TITLE!r})")
     check(session.probe().main()["enabled"] == "0", "the main window is disabled while it shows")
     session.screenshot("win32-error-box.png")
-    dismiss_box(session, title)
+    dismiss_box(session, TITLE)
     after = session.probe()
     check(after.main()["enabled"] == "1", "the main window is enabled again after the box")
     check(after.field(EDIT2)["text"] == "20", "the voltage field kept its text")
-    wait_for("the focus back on Button1", lambda: session.probe().focused_id() == BUTTON1)
-    check(True, "the focus is back on the clicked button")
+    check_focus_returns(session, BUTTON1, "the error box")
 
     # Resistance -10 and power 40: the math library's report, then NAN.
     session.keys(CAPTION, "shift+Tab", "type:40", "shift+Tab", "shift+Tab", "minus", "type:10",
@@ -242,8 +415,9 @@ def run_russian(session, title):
     check(box_text(report) == "sqrt: DOMAIN error",
           "the report says sqrt: DOMAIN error, captioned ohmcalc.exe")
     dismiss_box(session, "ohmcalc.exe")
-    wait_for("NAN", lambda: session.probe().field(EDIT2)["text"] == "NAN")
-    check(True, "the voltage field shows NAN after the report")
+    check_soon(lambda: field_text(session, EDIT2) == "NAN",
+               "the voltage field shows NAN after the report")
+    check_focus_returns(session, BUTTON1, "the report box")
     session.screenshot("win32-nan.png")
 
     # A close request (Alt+F4) ends the program with exit code 0.
@@ -253,41 +427,157 @@ def run_russian(session, title):
 
 
 def run_western(session):
-    first = session.start("C.UTF-8")
-    expected = "".join(c if ord(c) < 128 else "?" for c in CAPTION)
+    first = session.start_main("C.UTF-8")
+    expected = "???????.??.????-?? ???"
     check(first["title"] == expected,
           f"code page 1252: the caption shows the default character ({first['title']!r})")
     buttons = [c["text"] for c in first["children"] if c["class"] == "Button"]
-    check(buttons and all(set(t) <= set("? ") for t in buttons),
-          "code page 1252: the button captions show default characters")
+    check(buttons == ["??????? ??????????", "??????? ????????", "??????? ?????????????"],
+          f"code page 1252: the button captions show default characters ({buttons!r})")
     session.keys(expected, "alt+F4")
     code = session.wait_exit()
     check(code == 0, f"the program ends with exit code 0 (got {code})")
 
 
+def run_start_fault(session):
+    """The main window cannot be completed: its buttons cannot be created."""
+    session.start(exe=session.args.fault_exe)
+    shown = wait_for("the start-fault box", lambda: box(session.probe(), FAULT_TITLE), timeout=120)
+    check(box_text(shown) == "A control of the main window cannot be created.",
+          f"a failed start shows its error in a box captioned {FAULT_TITLE!r} ({box_text(shown)!r})")
+    left = [w["class"] for w in session.probe().windows if w["class"] == "TForm1"]
+    check(left == [], "no main window is left behind by the failed construction, hidden or shown")
+    session.screenshot("win32-start-fault.png")
+    session.keys(FAULT_TITLE, "Return")
+    code = session.wait_exit()
+    check(code == 1, f"a failed start ends with exit code 1 once its box is closed (got {code})")
+
+
+# Per density: the window font's height, and which scroll bars show.
+DENSITIES = [(96, -11, False), (120, -14, True), (144, -17, True)]
+
+
+def run_density(args):
+    for dpi, font_height, bars in DENSITIES:
+        session = WineSession(args, dpi=dpi)
+        try:
+            font = session.probe_text("--font", "MS Sans Serif", str(font_height)).split()
+            measured = dict(word.split("=") for word in font[1:])
+            check(measured.get("density") == str(dpi), f"Wine runs at {dpi} dpi ({font})")
+            zero = int(measured["zero"])
+            print(f"{dpi} dpi: font {font_height} measures {zero} for '0'; scale {zero}/13",
+                  flush=True)
+            main = session.start_main()
+            check(tuple(int(v) for v in main["rect"].split(",")) == OUTER_RECT,
+                  f"{dpi} dpi: the window keeps its place and outer size {main['rect']}")
+            wait_for("the first focus", lambda: session.probe().focused_id() == EDIT1)
+            snap = session.probe()
+            caret = snap.carets.get(snap.field(EDIT1)["handle"])
+            check(caret == zero,
+                  f"{dpi} dpi: the fields' font is {font_height} high (caret {caret}, '0' {zero})")
+            for ident, (left, top, width, height) in DESIGN_RECTS.items():
+                x, y = mul_div(left, zero, 13), mul_div(top, zero, 13)
+                w = mul_div(left + width, zero, 13) - x
+                h = mul_div(top + height, zero, 13) - y
+                if ident in (EDIT1, EDIT2, EDIT3):
+                    h = zero + 8
+                got = snap.field(ident)["rect"]
+                check(got == f"{x},{y},{w},{h}",
+                      f"{dpi} dpi: control {ident} is scaled by {zero}/13 to {got}")
+            got_bars = (snap.main()["hscroll"], snap.main()["vscroll"])
+            want = ("1", "1") if bars else ("0", "0")
+            check(got_bars == want, f"{dpi} dpi: scroll bars (horizontal, vertical) {got_bars}")
+            session.screenshot(f"windows-{dpi}dpi.png", crop=OUTER_RECT)
+            session.keys(CAPTION, "alt+F4")
+            check(session.wait_exit() == 0, f"{dpi} dpi: the program ends with exit code 0")
+        finally:
+            session.close()
+
+
+def run_window_manager(session):
+    """Under Openbox, with Wine activating windows on the manager's word."""
+    session.start_main()
+    check_soon(lambda: (lambda s: s.active() and s.focused_id() == EDIT1)(session.probe()),
+               "the main window starts active with the focus on Edit1")
+
+    # The standard error box, then the math library's report box: afterwards
+    # the main window is active again and keys reach the clicked button.
+    session.keys(CAPTION, "type:abc", "Tab", "Tab", "Tab", "Return")
+    wait_for("the error box", lambda: box(session.probe(), TITLE))
+    dismiss_box(session, TITLE)
+    check_focus_returns(session, BUTTON1, "the error box")
+    session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab", "minus", "type:10", "Tab", "Tab",
+                 "type:40", "Tab", "Return")
+    wait_for("the report box", lambda: box(session.probe(), "ohmcalc.exe"))
+    dismiss_box(session, "ohmcalc.exe")
+    check_soon(lambda: field_text(session, EDIT2) == "NAN", "the report box gives NAN")
+    check_focus_returns(session, BUTTON1, "the report box")
+
+    # Minimise with the title bar's button (the manager iconifies the main
+    # window), then activate the program again from its task-bar entry: the
+    # main window comes back with the focus on the field that had it.
+    session.keys(CAPTION, "shift+Tab")
+    wait_for("the focus on Edit3", lambda: session.probe().focused_id() == EDIT3)
+    session.xdotool("windowminimize", session.x_window(CAPTION))
+    check_soon(lambda: (lambda s: s.main() is None and any(
+        w["iconic"] == "1" for w in s.find("TApplication")))(session.probe()),
+        "minimising the main window minimises the whole program")
+    entries = session.xdotool("search", "--name", f"^{TITLE}$").split()
+    check(entries, f"the program's task-bar entry is the X window titled {TITLE!r}")
+    for entry in entries:
+        session.xdotool("windowactivate", entry)
+    check_soon(lambda: (lambda s: s.active() and s.focused_id() == EDIT3)(session.probe()),
+               "activated again, the main window is back and active with the focus on Edit3")
+    session.keys(CAPTION, "End", "type:7")
+    check_soon(lambda: field_text(session, EDIT3) == "407",
+               "typed keys reach Edit3 after the restore (it reads 407)")
+    session.screenshot("win32-wm-restored.png")
+    session.keys(CAPTION, "alt+F4")
+    code = session.wait_exit()
+    check(code == 0, f"Alt+F4 ends the program with exit code 0 (got {code})")
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--part", choices=("basic", "density", "wm"), default="basic")
     parser.add_argument("--exe", required=True)
+    parser.add_argument("--fault-exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "xclip", "wine", "import"):
+    tools = ["Xvfb", "xdotool", "xclip", "xprop", "wine", "import"]
+    if args.part == "wm":
+        tools.append("openbox")
+    for tool in tools:
         if not shutil.which(tool):
             print(f"SKIP: {tool} is not installed")
             return 77
-    title = os.path.splitext(os.path.basename(args.exe))[0]
-    title = title[:1] + title[1:].lower()
-    session = WineSession(args)
+    args.out = os.path.join(args.out, args.part)
+    os.makedirs(args.out, exist_ok=True)
+    for old in os.listdir(args.out):
+        if old.endswith(".png"):
+            os.remove(os.path.join(args.out, old))
     try:
-        run_russian(session, title)
-        run_western(session)
+        if args.part == "density":
+            run_density(args)
+        else:
+            session = WineSession(args, window_manager=args.part == "wm")
+            try:
+                if args.part == "wm":
+                    run_window_manager(session)
+                else:
+                    run_russian(session)
+                    run_western(session)
+                    run_start_fault(session)
+            except Failure:
+                session.screenshot("win32-failure.png")
+                raise
+            finally:
+                session.close()
     except Failure as failure:
-        session.screenshot("win32-failure.png")
         print(f"FAIL: {failure}", flush=True)
         return 1
-    finally:
-        session.close()
     print("all end-to-end checks passed")
     return 0
 

@@ -97,15 +97,15 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
   // 11 pixels high.
   const int fontHeight = layout.scaled ? FontHeightForDensity(layout, density) : layout.fontHeight;
   const std::string fontName(layout.fontName);
-  font_ = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, fontName.c_str());
+  font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, fontName.c_str()));
 
   for (std::size_t i = 0; i < kControlCount; ++i) {
     ansiCaptions_[i] = Utf8ToAnsi(layout.controls[i].text);
   }
   {
-    const FontMeter meter(font_);
+    const FontMeter meter(font_.get());
     FontMeasure measure;
     measure.textHeight = meter.Extent("0").height;
     measure.captionExtent = [&](std::string_view caption) {
@@ -124,6 +124,7 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
   if (handle_ == nullptr) {
     throw Exception("The main window cannot be created");
   }
+  window_.reset(handle_);
   // No icon of its own: the caption shows the application's.
   SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(application_.Icon()));
   SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(application_.Icon()));
@@ -131,12 +132,12 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
   UpdateScrollBars();
 }
 
-TForm1Window::~TForm1Window() {
-  if (handle_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-  }
-  if (font_ != nullptr) DeleteObject(font_);
+TForm1Window::~TForm1Window() = default;
+
+void TForm1Window::WindowDeleter::operator()(HWND window) const {
+  // No message of the destruction reaches the object any more.
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
 }
 
 void TForm1Window::CreateControls() {
@@ -164,7 +165,7 @@ void TForm1Window::CreateControls() {
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     controls_[i] = child;
   }
 }
@@ -295,7 +296,7 @@ void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
 void TForm1Window::Paint() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(handle_, &paint);
-  const HGDIOBJ oldFont = SelectObject(dc, font_);
+  const HGDIOBJ oldFont = SelectObject(dc, font_.get());
   // Labels: opaque, on the window colour, at their place in the scrolled area.
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

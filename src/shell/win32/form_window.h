@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "form/Unit1.h"
 
@@ -54,10 +56,21 @@ class TForm1Window final : public FormFields {
   void ScrollContentTo(int x, int y);
   [[nodiscard]] std::optional<ControlId> ControlOf(HWND window) const;
 
+  // Owners of the font and the window: a throw anywhere in the construction
+  // destroys what was made so far, the window (which no longer reaches this
+  // object) before the font that its controls use.
+  struct FontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+  };
+  struct WindowDeleter {
+    void operator()(HWND window) const;
+  };
+
   TApplication& application_;
   TForm1 form_;
-  HWND handle_ = nullptr;
-  HFONT font_ = nullptr;
+  HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
+  std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+  std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter> window_;
   std::array<HWND, kControlCount> controls_{};
   std::array<Rect, kControlCount> placed_{};
   std::array<std::string, kControlCount> ansiCaptions_{};

@@ -4,7 +4,8 @@
 namespace ohm::win32 {
 
 // Installs the presenter of ReportMathError: a task-modal error box with no
-// owner, brought to the foreground.
+// owner, brought to the foreground; the window that was active before it is
+// active again after it.
 void InstallMathReportBox();
 
 }  // namespace ohm::win32

@@ -15,6 +15,8 @@ namespace ohm::win32 {
 namespace {
 
 constexpr char kClassName[] = "TApplication";
+// Posted to the application window to pass its activation on.
+constexpr UINT kPassActivation = WM_APP + 1;
 // WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX
 constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
@@ -52,7 +54,6 @@ std::string ProgramTitle() {
 TApplication* Application() { return theApplication; }
 
 TApplication::TApplication() {
-  theApplication = this;
   HINSTANCE instance = GetModuleHandleA(nullptr);
   icon_ = LoadIconA(instance, "MAINICON");
   if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
@@ -87,6 +88,8 @@ TApplication::TApplication() {
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
   if (IsVersion4OrLater()) DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  // The one application object, once nothing of its construction can fail.
+  theApplication = this;
 }
 
 TApplication::~TApplication() {
@@ -182,6 +185,19 @@ void TApplication::Minimize() {
   }
 }
 
+void TApplication::PassActivation() {
+  // Only while the application window itself is the active one, restored,
+  // and the main window can take the input: it becomes the foreground and
+  // active window, and its last focused control gets the focus again.
+  HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
+  if (main == nullptr || !mainForm_->Visible() || IsWindowEnabled(main) == 0 ||
+      IsIconic(handle_) != 0 || GetActiveWindow() != handle_) {
+    return;
+  }
+  SetForegroundWindow(main);
+  SetActiveWindow(main);
+}
+
 void TApplication::Restore() {
   if (!IsIconic(handle_)) return;
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
@@ -236,14 +252,18 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
           break;
       }
       break;
+    case WM_ACTIVATE:
     case WM_SETFOCUS:
-      // Activated through its task-bar button: the main window takes over.
-      if (mainForm_ && mainForm_->Visible() && IsWindowEnabled(mainForm_->Handle()) &&
-          !IsIconic(handle_)) {
-        SetFocus(mainForm_->Handle());
-        return 0;
+      // Activated through its task-bar button, maybe while still minimised:
+      // once the activation (and a restore) is through, the main window
+      // takes over.
+      if (message == WM_SETFOCUS || LOWORD(wParam) != WA_INACTIVE) {
+        PostMessageA(handle_, kPassActivation, 0, 0);
       }
       break;
+    case kPassActivation:
+      PassActivation();
+      return 0;
     default:
       break;
   }
@@ -251,12 +271,17 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
-  if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
-  shell::DispatchError(
-      error, [this](const Exception& exception) { ShowError(exception); },
-      [this](const std::string& text) {
-        ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
-      });
+  // Called from catch blocks inside window procedures: nothing leaves it.
+  try {
+    if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    shell::DispatchError(
+        error, [this](const Exception& exception) { ShowError(exception); },
+        [this](const std::string& text) {
+          ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+        });
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
 }
 
 void TApplication::ShowError(const Exception& error) {

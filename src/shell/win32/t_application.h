@@ -60,6 +60,8 @@ class TApplication {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void ProcessMessage();
+  // Hands the application window's activation on to the main window.
+  void PassActivation();
   void ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
 
   HICON icon_ = nullptr;
