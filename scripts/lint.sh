@@ -67,7 +67,7 @@ tidy() {
   printf '%s\n' "$@" |
     xargs -P "$jobs" -n 1 clang-tidy -p "$database" --quiet \
       --extra-arg=-Wno-unknown-warning-option "${extra[@]}" 2>&1 |
-    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
+    grep --line-buffered -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
   # The status of xargs: non-zero when any clang-tidy found something.
   return "${PIPESTATUS[1]}"
 }
