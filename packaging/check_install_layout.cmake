@@ -13,6 +13,7 @@ set(expected
   usr/share/icons/hicolor/scalable/apps/ohmcalc.svg
   usr/share/icons/hicolor/32x32/apps/ohmcalc.png
   usr/share/man/man1/ohmcalc.1.gz
+  usr/share/doc/ohmcalc/changelog.gz
   usr/share/doc/ohmcalc/copyright)
 file(GLOB_RECURSE installed RELATIVE "${STAGE}" "${STAGE}/*")
 list(SORT installed)

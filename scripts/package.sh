@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the packages and checks them:
 #   - the Debian package from the release build (CPack, dependencies from
-#     dpkg-shlibdeps), its control data, and the installed program's
-#     end-to-end smoke test (opens, 10 and 40 give 20, closes with code 0);
+#     dpkg-shlibdeps), its control data, Debian's own checker (lintian: no
+#     error and no warning; its informational remarks are shown, not
+#     enforced), and the installed program's end-to-end smoke test (opens,
+#     10 and 40 give 20, closes with code 0);
 #   - the Windows zips from the win64 and win32 builds, where those presets
-#     exist.
+#     exist: their contents, and that the program in them is stripped.
 # Where the package is installed: with CI=true as root, into the system
 # with apt-get (which resolves its dependencies for real) and removed again
 # afterwards; otherwise unpacked with dpkg -x into a scratch root, with the
@@ -24,7 +26,7 @@ trap cleanup EXIT
 
 # --- Debian package ----------------------------------------------------------
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target ohmcalc ohmcalc_man_page
+cmake --build --preset release -j "$jobs" --target ohmcalc ohmcalc_man_page ohmcalc_changelog
 rm -f build/release/ohmcalc_*.deb
 (cd build/release && cpack -G DEB >/dev/null)
 deb=$(ls build/release/ohmcalc_*.deb)
@@ -39,6 +41,23 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     exit 1
   fi
 done
+# Qt uses its Wayland platform on a Wayland desktop when that is installed.
+recommends=$(dpkg-deb --field "$deb" Recommends)
+for pkg in fonts-dejavu-extra qt6-wayland; do
+  if ! grep -q "\b$pkg\b" <<<"$recommends"; then
+    echo "package: Recommends lacks $pkg: $recommends" >&2
+    exit 1
+  fi
+done
+# The changelog's newest entry is the version being packaged.
+version=$(dpkg-deb --field "$deb" Version)
+newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/ohmcalc/changelog.gz | gzip -dc | sed -n 1p)
+if [[ $newest != "ohmcalc ($version) "* ]]; then
+  echo "package: the changelog's newest entry is not version $version: $newest" >&2
+  exit 1
+fi
+echo "package: lintian"
+lintian --display-info --pedantic --fail-on error,warning "$deb" 2> >(grep -v 'root privileges' >&2)
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
@@ -77,5 +96,21 @@ print(f"package: {sys.argv[1]}: {names}")
 if names != ["LICENSE", "README.md", "ohmcalc.exe"]:
     sys.exit("package: unexpected zip contents")
 PY
+  # The program in the zip is stripped: no symbol table, no debug sections
+  # (the build tree's ohmcalc.exe keeps both).
+  case $preset in
+    win64) objdump=x86_64-w64-mingw32-objdump ;;
+    win32) objdump=i686-w64-mingw32-objdump ;;
+  esac
+  /usr/bin/python3 -m zipfile -e "$zip" "$scratch/$preset"
+  exe=$scratch/$preset/ohmcalc-1.0.0-$preset/ohmcalc.exe
+  sections=$("$objdump" -h "$exe")
+  symbols=$("$objdump" -t "$exe")
+  if grep -q ' \.debug' <<<"$sections" || ! grep -q '^no symbols' <<<"$symbols"; then
+    echo "package: ohmcalc.exe in $zip is not stripped" >&2
+    exit 1
+  fi
+  echo "package: $zip: ohmcalc.exe stripped, $(stat -c %s "$exe") bytes" \
+    "($(stat -c %s "build/$preset/src/shell/win32/ohmcalc.exe") in the build tree)"
 done
 echo "package: all packages built and checked"

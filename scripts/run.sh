@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the calculator. With no X display (a server, a
 # container), it starts in a private Xvfb instead, says so, saves a
-# screenshot of the window and ends when you press Enter.
+# screenshot of the window and ends when you press Enter. Installs and builds
+# only what the program needs (the app preset: release, without the tests and
+# benchmarks); scripts/test.sh installs the rest.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/setup.sh
-cmake --preset release
-cmake --build --preset release -j "$(nproc)"
-app=build/release/src/shell/qt/app/ohmcalc
+bash scripts/setup.sh run
+cmake --preset app
+cmake --build --preset app -j "$(nproc)"
+app=build/app/src/shell/qt/app/ohmcalc
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$app"
@@ -20,12 +22,15 @@ read -r display_number <&3
 export DISPLAY=":$display_number"
 "$app" &
 app_pid=$!
-trap 'kill "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+# The program ends first, then its display.
+trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
+# Waits for the window, found by its process (matching its Cyrillic title
+# depends on the locale).
 for _ in $(seq 100); do
-  xdotool search --onlyvisible --name 'Рассчёт' >/dev/null 2>&1 && break
+  xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && break
   sleep 0.1
 done
-shot=build/release/ohmcalc-screenshot.png
+shot=build/app/ohmcalc-screenshot.png
 import -window root -crop 1024x768+0+0 "$shot"
 echo "run: ohmcalc is running on display $DISPLAY; screenshot saved to $shot"
 if [ -t 0 ]; then

@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
-# Installs every build and test dependency from Debian's packages.
-# The package lists live in scripts/deps/*.txt (one package a line, # comments).
-# Harmless to run twice: only packages that are missing are installed.
+# Installs dependencies from Debian's packages. Usage: scripts/setup.sh [GROUP...]
+#   run   what building and opening the program needs (scripts/deps/run.txt):
+#         the compiler, cmake, ninja, Qt 6, the stand-in font, Xvfb and the
+#         screenshot tools; scripts/run.sh installs this group;
+#   all   (the default) every list in scripts/deps/*.txt, then the areas' extra
+#         set-up steps (scripts/deps/*.sh): everything the tests need;
+#   NAME  one list, scripts/deps/NAME.txt (e.g. "run packaging" for the .deb).
+# Lists hold one package a line, # comments. Harmless to run twice: only
+# packages that are missing are installed.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+(($#)) || set -- all
 
-mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here"/deps/*.txt | tr -d ' \t' | sort -u)
+lists=()
+steps=()
+for group in "$@"; do
+  case $group in
+    all)
+      lists+=("$here"/deps/*.txt)
+      steps+=("$here"/deps/*.sh)
+      ;;
+    *)
+      if [ ! -f "$here/deps/$group.txt" ]; then
+        echo "setup: unknown group '$group' (run, all or a list of scripts/deps/)" >&2
+        exit 2
+      fi
+      lists+=("$here/deps/$group.txt")
+      ;;
+  esac
+done
+
+mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "${lists[@]}" | tr -d ' \t' | sort -u)
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -20,8 +45,8 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# Extra set-up steps of an area (scripts/deps/*.sh), each idempotent.
-for step in "$here"/deps/*.sh; do
+# Extra set-up steps of an area, each idempotent.
+for step in "${steps[@]}"; do
   [ -e "$step" ] && bash "$step"
 done
-echo "setup: all dependencies present"
+echo "setup: the dependencies of $* are present"

@@ -2,7 +2,7 @@
 # The whole test suite: installs what is missing, builds, runs every test.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh all
 jobs=$(nproc)
 
 cmake --preset dev

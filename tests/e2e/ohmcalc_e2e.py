@@ -55,6 +55,17 @@ def fill_and_calculate_voltage(session, resistance, power):
     session.keys("Tab", "Return")  # Button1, the voltage
 
 
+def expect_never(what, probe, duration=1.0, interval=0.05):
+    """Polls probe for duration seconds and fails as soon as it returns
+    something true: the check for what must not happen."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        seen = probe()
+        if seen:
+            raise TestFailure(f"{what}: {seen!r}")
+        time.sleep(interval)
+
+
 def read_box(session, title):
     box = session.wait_window(title)
     session.focus(box)
@@ -108,10 +119,21 @@ def case_math_report(session, args):
         raise TestFailure(f"math report text {text!r}")
     session.keys("Return")
     session.wait_no_window("ohmcalc")
-    time.sleep(0.3)  # a second box would have appeared by now
-    others = [name for _, name in session.windows() if name != MAIN_TITLE]
-    expect("windows after the report", others, [])
+    expect_never("a window besides the main one after the report",
+                 lambda: [name for _, name in session.windows() if name != MAIN_TITLE])
     expect("voltage", read_field(session, ("shift+Tab", "shift+Tab"), ()), "NAN")
+
+
+def case_first_focus(session, args):
+    """Without a window manager nobody activates the window: the program does
+    it itself, so Edit1 has the focus with its "0" selected and typing
+    replaces it."""
+    session.start(args.app)
+    main = session.wait_window(MAIN_TITLE)
+    wait_for("the main window to take the keyboard",
+             lambda: session.display.get_input_focus().focus.id == main.id, 10)
+    session.type("6")
+    expect("Edit1 after typing 6", read_field(session, ("Tab", "shift+Tab", "ctrl+c"), ()), "6")
 
 
 def case_smoke(session, args):
@@ -211,6 +233,57 @@ def wait_outer_geometry(session, window, wanted, timeout=5.0):
         wait_for("the frame geometry", probe, timeout)
     except TestFailure:
         raise TestFailure(f"frame geometry: got {seen[-1]}, wanted {wanted}") from None
+
+
+def case_wm_box_offers_close_only(session, args):
+    main = start(session, args.app)
+    session.keys("Tab", "Tab")
+    session.type("abc")
+    session.keys("Tab", "Return")
+    box = session.wait_window(APP_TITLE)
+    wait_for("the box to be active", lambda: session.active_window() == box.id, 10)
+    # What the box asks of the manager (Motif hints: flags, functions,
+    # decorations): moving and closing, a title, no minimise or maximise.
+    hints = box.get_full_property(session.atom("_MOTIF_WM_HINTS"), X.AnyPropertyType)
+    flags, functions, decorations = (list(hints.value) + [0, 0, 0])[:3] if hints else (0, 0, 0)
+    print(f"Motif hints of the box: flags {flags:#x}, functions {functions:#x},"
+          f" decorations {decorations:#x}")
+    expect("functions and decorations hinted", flags & 3, 3)
+    expect("minimise and maximise among the functions", functions & (1 | 8 | 16), 0)
+    expect("close among the functions", functions & 32, 32)
+    expect("minimise and maximise buttons among the decorations", decorations & (1 | 32 | 64), 0)
+    expect("title among the decorations", decorations & 8, 8)
+    # What the manager grants in turn.
+    allowed = wait_for("_NET_WM_ALLOWED_ACTIONS",
+                       lambda: session.atoms(box, "_NET_WM_ALLOWED_ACTIONS"), 5)
+    print(f"allowed actions of the box: {allowed}")
+    offered = [a for a in allowed if a.startswith("_NET_WM_ACTION_MAXIMIZE")]
+    expect("maximise granted to the box", offered, [])
+    if "_NET_WM_ACTION_CLOSE" not in allowed:
+        raise TestFailure(f"the box offers no close: {allowed}")
+    shot = session.screenshot("wm_error_box.png")
+    print(f"screenshot: {shot}")
+    # A minimise request from a task bar or a key binding: the manager may
+    # carry it out, and the box comes straight back, the active window.
+    session._root_message(box, "WM_CHANGE_STATE", [3])  # IconicState
+    on_screen = (lambda: session.wm_state(box) == 1
+                 and box.get_attributes().map_state == X.IsViewable
+                 and session.active_window() == box.id)
+    states = []
+    deadline = time.monotonic() + 1.0  # long enough for the manager to act
+    while time.monotonic() < deadline:
+        states.append(session.wm_state(box))
+        time.sleep(0.05)
+    print(f"WM_STATE of the box after the minimise request: {sorted(set(states))}")
+    wait_for("the box back on screen and active", on_screen, 5)
+    # The box still answers.
+    text = session.copy()
+    if CONVERT_MESSAGE not in text:
+        raise TestFailure(f"box text {text!r}")
+    session.keys("Return")
+    session.wait_no_window(APP_TITLE)
+    wait_for("the main window to be active again",
+             lambda: session.active_window() == main.id, 10)
 
 
 def case_wm_alt_f4(session, args):
@@ -365,11 +438,13 @@ CASES = {
     "typical": case_typical,
     "convert_error": case_convert_error,
     "math_report": case_math_report,
+    "first_focus": case_first_focus,
     "smoke": case_smoke,
     "close_request": case_close_request,
     "sigterm": case_sigterm,
     "idle": case_idle,
     "failed_start": case_failed_start,
+    "wm_box_offers_close_only": case_wm_box_offers_close_only,
     "wm_alt_f4": case_wm_alt_f4,
     "wm_frame_geometry": case_wm_frame_geometry,
     "wm_title_icon": case_wm_title_icon,

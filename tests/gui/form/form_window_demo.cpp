@@ -10,9 +10,9 @@
 int main(int argc, char** argv) {
   ohm::qt::PrepareHighDpi();
   QApplication app(argc, argv);
-  auto window = argc > 1 ? std::make_unique<ohm::qt::FormWindow>(ohm::qt::FormWindow::ErrorSink{},
-                                                                 std::atoi(argv[1]))
-                         : std::make_unique<ohm::qt::FormWindow>(ohm::qt::FormWindow::ErrorSink{});
+  auto window =
+      argc > 1 ? std::make_unique<ohm::qt::FormWindow>(ohm::qt::ErrorSink{}, std::atoi(argv[1]))
+               : std::make_unique<ohm::qt::FormWindow>(ohm::qt::ErrorSink{});
   window->show();
   return QApplication::exec();
 }

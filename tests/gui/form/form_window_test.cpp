@@ -3,6 +3,8 @@
 // button look, clicks with the real calculations and their errors.
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -262,6 +264,83 @@ class FormWindowTest : public QObject {
     QCOMPARE(w.Edit2()->cursorPosition(), 2);
     QTest::keyClick(w.Edit2(), Qt::Key_Space);
     QCOMPARE(w.Edit2()->text(), QString("12 3"));
+  }
+
+  void upAndDownMoveTheCaretAsLeftAndRight_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("sameAs");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("caret");  // after the key, from "12 45" with the caret at 3
+    QTest::addColumn<QString>("selected");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::Key_Left) << none << 2 << "";
+    QTest::newRow("Down") << int(Qt::Key_Down) << int(Qt::Key_Right) << none << 4 << "";
+    QTest::newRow("Shift+Up") << int(Qt::Key_Up) << int(Qt::Key_Left) << shift << 2 << " ";
+    QTest::newRow("Shift+Down") << int(Qt::Key_Down) << int(Qt::Key_Right) << shift << 4 << "4";
+    QTest::newRow("Ctrl+Up") << int(Qt::Key_Up) << int(Qt::Key_Left) << ctrl << 0 << "";
+    QTest::newRow("Ctrl+Shift+Down")
+        << int(Qt::Key_Down) << int(Qt::Key_Right) << (ctrl | shift) << 5 << "45";
+    QTest::newRow("keypad Up") << int(Qt::Key_Up) << int(Qt::Key_Left) << int(Qt::KeypadModifier)
+                               << 2 << "";
+  }
+
+  void upAndDownMoveTheCaretAsLeftAndRight() {
+    QFETCH(int, key);
+    QFETCH(int, sameAs);
+    QFETCH(int, modifiers);
+    QFETCH(int, caret);
+    QFETCH(QString, selected);
+    FormWindow& w = Open();
+    const auto press = [&](int k) {
+      w.Edit2()->setText("12 45");
+      w.Edit2()->setFocus(Qt::MouseFocusReason);
+      w.Edit2()->setCursorPosition(3);
+      QTest::keyClick(w.Edit2(), static_cast<Qt::Key>(k), Qt::KeyboardModifiers(modifiers));
+      return std::pair(w.Edit2()->cursorPosition(), w.Edit2()->selectedText());
+    };
+    const auto byArrow = press(sameAs);
+    const auto byKey = press(key);
+    QCOMPARE(QApplication::focusWidget(), w.Edit2());
+    QCOMPARE(byKey.first, caret);
+    QCOMPARE(byKey.second, selected);
+    QCOMPARE(byKey, byArrow);
+    QCOMPARE(w.Edit2()->text(), QString("12 45"));
+    QCOMPARE(w.ScrollArea()->verticalScrollBar()->value(), 0);
+  }
+
+  // Each caption fits inside its control at every usual density: a button's
+  // caption within the room the style leaves inside its frame and text
+  // margins, a label's caption before its row's field begins.
+  void captionsFitTheirControls_data() {
+    QTest::addColumn<int>("density");
+    for (const int d : {96, 120, 144, 192})
+      QTest::newRow(qPrintable(QString("%1 dpi").arg(d))) << d;
+  }
+
+  void captionsFitTheirControls() {
+    QFETCH(int, density);
+    FormWindow& w = Open(density);
+    for (QPushButton* b : {w.Button1(), w.Button2(), w.Button3()}) {
+      QStyleOptionButton bare;
+      bare.initFrom(b);
+      const int margins =
+          b->style()->sizeFromContents(QStyle::CT_PushButton, &bare, QSize(0, 0), b).width();
+      const int caption = QFontMetrics(b->font()).horizontalAdvance(b->text());
+      const int room = b->width() - margins;
+      qInfo("%d dpi %s: caption %d, room %d of %d", density, qPrintable(b->objectName()), caption,
+            room, b->width());
+      QVERIFY2(caption <= room, qPrintable(b->objectName()));
+    }
+    const std::pair<QLabel*, QLineEdit*> rows[] = {
+        {w.Label1(), w.Edit1()}, {w.Label2(), w.Edit2()}, {w.Label3(), w.Edit3()}};
+    for (const auto& [label, edit] : rows) {
+      const int caption = QFontMetrics(label->font()).horizontalAdvance(label->text());
+      QVERIFY2(caption <= label->width(), qPrintable(label->objectName()));
+      QVERIFY2(label->geometry().right() < edit->geometry().left(),
+               qPrintable(label->objectName()));
+    }
   }
 
   void defaultButtonFollowsFocus() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPointer>
@@ -33,6 +34,23 @@ class CopyableMessageBox : public QMessageBox {
     }
     QMessageBox::keyPressEvent(event);
   }
+
+  // A window manager may minimise the box all the same (from a task bar or a
+  // key binding, whatever the hints say): it comes straight back, since
+  // the program takes no input while it is open.
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            activateWindow();
+          },
+          Qt::QueuedConnection);
+    }
+  }
 };
 
 }  // namespace
@@ -43,6 +61,11 @@ void ShowModalMessageBox(const MessageBoxRequest& request) {
   try {
     CopyableMessageBox box(request.icon, request.caption, request.text, request.buttons);
     box.setWindowModality(Qt::ApplicationModal);
+    // What a message box offers a window manager: its title and a close
+    // button; no minimise or maximise (a minimised box would leave the
+    // program blocked with nothing on screen to close).
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.exec();
   } catch (...) {
     // A box that can't be shown is skipped; what follows still runs.

@@ -10,13 +10,12 @@
 #include <memory>
 
 #include "shell/qt/app/message_box.h"
+#include "shell/qt/error_sink.h"
 
 namespace ohm::qt {
 
 class TApplication;
 
-// Where the main window passes the errors that leave its handlers.
-using ErrorSink = std::function<void(std::exception_ptr error, QObject* sender)>;
 // Makes the main window, invisible. May throw: the start then fails.
 using MainWindowFactory = std::function<std::unique_ptr<QWidget>(ErrorSink onError)>;
 

@@ -9,6 +9,7 @@ namespace ohm::qt {
 QFont FormFont(int fontHeight) {
   QFont font(QString::fromLatin1(kStandInFontFamily));
   font.setStyleHint(QFont::SansSerif);
+  font.setStretch(kStandInStretch);
   if (fontHeight < 0) {
     font.setPixelSize(-fontHeight);
   } else if (fontHeight > 0) {

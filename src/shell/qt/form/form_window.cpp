@@ -1,5 +1,6 @@
 #include "shell/qt/form/form_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "form/window_rules.h"
+#include "shell/common/error_text.h"
 #include "shell/qt/form/form_font.h"
 #include "shell/qt/form/high_dpi.h"
 #include "shell/qt/form/key_translation.h"
@@ -29,17 +31,6 @@ QString FromUtf8(std::string_view text) {
 }
 
 QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
-
-// The message of any error object, for the fallback box.
-QString MessageOf(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(std::move(error));
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -220,6 +211,15 @@ bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
   const KeyAction action = KeyActionFor(focused, key.key, key.modifiers);
   switch (action.kind) {
     case KeyAction::Kind::LetControlHandle:
+      if (IsField(focused) && (key.key == Key::Up || key.key == Key::Down)) {
+        // A single-line field moves its caret with Up as with Left and with
+        // Down as with Right, modifiers included (Shift extends the
+        // selection, Ctrl moves by words); QLineEdit leaves both unused.
+        QKeyEvent caretKey(QEvent::KeyPress, key.key == Key::Up ? Qt::Key_Left : Qt::Key_Right,
+                           keyEvent.modifiers(), QString(), keyEvent.isAutoRepeat());
+        QCoreApplication::sendEvent(Control(focused), &caretKey);
+        return true;
+      }
       return false;
     case KeyAction::Kind::Nothing:
       return true;
@@ -280,8 +280,8 @@ void FormWindow::ReportError(std::exception_ptr error) {
       onError_(std::move(error), this);
       return;
     }
-    QMessageBox box(QMessageBox::Critical, QString(), MessageOf(std::move(error)), QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Critical, QString(),
+                    QString::fromStdString(shell::GenericErrorText(error)), QMessageBox::Ok, this);
     box.exec();
   } catch (...) {
     qWarning("ohmcalc: the error report itself failed");
@@ -300,6 +300,15 @@ void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!outerSizeSettled_) {
     FitOuterSize();
+  }
+  // Shown normally, the window makes itself the active one, as a window
+  // shown by the system's "show normal" is: on a display without a window
+  // manager nothing else would ever give it the keyboard, and its first
+  // activation is what puts the focus into Edit1 with its text selected.
+  // Qt defers the request until the window is mapped.
+  if (!activatedOnShow_ && isWindow() && !isMinimized()) {
+    activatedOnShow_ = true;
+    activateWindow();
   }
 }
 

@@ -37,6 +37,7 @@
 #include <optional>
 
 #include "form/Unit1.h"
+#include "shell/qt/error_sink.h"
 
 namespace ohm::qt {
 
@@ -44,12 +45,9 @@ class FormWindow : public QWidget {  // realises TForm1
   Q_OBJECT
 
  public:
-  // Called with the error that left a click handler and the window as sender;
-  // exceptions never unwind through Qt's frames.
-  using ErrorSink = std::function<void(std::exception_ptr error, QObject* sender)>;
-
-  // Built for the density of the screen the window starts on. An empty sink
-  // shows each error in a plain message box.
+  // Built for the density of the screen the window starts on. The sink gets
+  // each error that leaves a click handler, with the window as sender; an
+  // empty sink shows each error in a plain message box.
   explicit FormWindow(ErrorSink onError, QWidget* parent = nullptr);
   // Built for a given density in pixels per inch (tests, other screens).
   FormWindow(ErrorSink onError, int density, QWidget* parent = nullptr);
@@ -107,6 +105,7 @@ class FormWindow : public QWidget {  // realises TForm1
   int textHeight_ = 0;
   bool focusedBefore_ = false;
   bool outerSizeSettled_ = false;
+  bool activatedOnShow_ = false;
   QMargins appliedFrameMargins_;
 
   // Declaration order is destruction order reversed: controls go first, then
