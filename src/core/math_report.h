@@ -12,7 +12,8 @@ namespace ohm {
 
 // Shows text and caption and returns when the user has dismissed them.
 // Must not throw.
-using MathReportPresenter = std::function<void(const std::string& text, const std::string& caption)>;
+using MathReportPresenter =
+    std::function<void(const std::string& text, const std::string& caption)>;
 
 // Installs a presenter; an empty one restores the stderr line. Returns the old one.
 MathReportPresenter SetMathReportPresenter(MathReportPresenter presenter);

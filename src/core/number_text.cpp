@@ -55,9 +55,9 @@ Extended ExtendedFromInteger(std::uint64_t n) {
 // which has no fraction bits) go through the unit's step.
 std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   const int exponent = x.BiasedExponent() - Extended::kBias;
-  assert(!x.Sign() && (x.Classify() == Extended::Kind::Zero ||
-                       x.Classify() == Extended::Kind::Denormal ||
-                       (x.Classify() == Extended::Kind::Normal && exponent < 64)));
+  assert(!x.Sign() &&
+         (x.Classify() == Extended::Kind::Zero || x.Classify() == Extended::Kind::Denormal ||
+          (x.Classify() == Extended::Kind::Normal && exponent < 64)));
   if (x.BiasedExponent() == 0 || exponent < 0 || exponent > 62) {
     const Extended rounded = unit.RoundToInteger(x);
     if (rounded.BiasedExponent() == 0) {

@@ -11,14 +11,23 @@ using Kind = KeyAction::Kind;
 using enum ControlId;
 
 TEST(TabRing, RunsThroughFieldsThenButtonsAndWraps) {
-  EXPECT_EQ(NextInTabOrder(Edit1), Edit2);
-  EXPECT_EQ(NextInTabOrder(Edit3), Button1);
-  EXPECT_EQ(NextInTabOrder(Button3), Edit1);
-  EXPECT_EQ(PreviousInTabOrder(Edit1), Button3);
-  EXPECT_EQ(PreviousInTabOrder(Button1), Edit3);
-  // The ring follows TabOrder of the stored layout.
-  for (std::size_t i = 0; i < kTabRing.size(); ++i) {
-    EXPECT_EQ(StoredLayout().Control(kTabRing[i]).tabOrder, static_cast<int>(i));
+  struct Neighbours {
+    ControlId control;
+    ControlId next;
+    ControlId previous;
+  };
+  for (const Neighbours& n :
+       {Neighbours{Edit1, Edit2, Button3}, Neighbours{Edit2, Edit3, Edit1},
+        Neighbours{Edit3, Button1, Edit2}, Neighbours{Button1, Button2, Edit3},
+        Neighbours{Button2, Button3, Button1}, Neighbours{Button3, Edit1, Button2}}) {
+    const std::string name(StoredLayout().Control(n.control).name);
+    EXPECT_EQ(NextInTabOrder(n.control), n.next) << name;
+    EXPECT_EQ(PreviousInTabOrder(n.control), n.previous) << name;
+  }
+  // The ring is the stored layout's TabOrder 0..5.
+  const ControlId ring[] = {Edit1, Edit2, Edit3, Button1, Button2, Button3};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(StoredLayout().Control(ring[i]).tabOrder, i);
   }
 }
 
@@ -114,14 +123,23 @@ TEST(KeyActionFor, FollowsTheKeyboardTable) {
 }
 
 TEST(KeyActionFor, ArrowsOnButtonsWalkTheWholeRing) {
-  // From each button, Down then Up returns to it; Right from the last wraps.
-  for (ControlId b : {Button1, Button2, Button3}) {
-    const KeyAction down = KeyActionFor(b, Key::Down, kNone);
-    ASSERT_EQ(down.kind, Kind::MoveFocus);
-    EXPECT_EQ(down.target, NextInTabOrder(b));
-    const KeyAction up = KeyActionFor(b, Key::Up, kNone);
-    ASSERT_EQ(up.kind, Kind::MoveFocus);
-    EXPECT_EQ(up.target, PreviousInTabOrder(b));
+  // Down and Right to the next control, Up and Left to the previous one,
+  // wrapping at both ends of the ring.
+  struct ArrowCase {
+    ControlId button;
+    ControlId forward;
+    ControlId backward;
+  };
+  for (const ArrowCase& c :
+       {ArrowCase{Button1, Button2, Edit3}, ArrowCase{Button2, Button3, Button1},
+        ArrowCase{Button3, Edit1, Button2}}) {
+    const std::string name(StoredLayout().Control(c.button).name);
+    for (const Key key : {Key::Down, Key::Right}) {
+      EXPECT_EQ(KeyActionFor(c.button, key, kNone), MoveTo(c.forward)) << name;
+    }
+    for (const Key key : {Key::Up, Key::Left}) {
+      EXPECT_EQ(KeyActionFor(c.button, key, kNone), MoveTo(c.backward)) << name;
+    }
   }
 }
 

@@ -31,8 +31,7 @@ TEST(ApplicationTitle, FormedFromTheProgramPath) {
       {"Cyrillic name keeps its bytes", "/bin/\xD0\x9E\xD0\xBC.exe", "\xD0\x9E\xD0\xBC"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ApplicationTitle(c.path, Utf8CodePage(), "\\/"), c.title)
-        << c.name;
+    EXPECT_EQ(ApplicationTitle(c.path, Utf8CodePage(), "\\/"), c.title) << c.name;
   }
 }
 
@@ -44,8 +43,7 @@ TEST(ApplicationTitle, WindowsRuleKeepsTheFirstCharacter) {
       {"slash is no separator there", "C:\\bin\\a/B.exe", "a/b"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ApplicationTitle(c.path, Utf8CodePage(), "\\"), c.title)
-        << c.name;
+    EXPECT_EQ(ApplicationTitle(c.path, Utf8CodePage(), "\\"), c.title) << c.name;
   }
 }
 
@@ -56,11 +54,9 @@ TEST(ApplicationTitle, PathIsCutTo255BytesFirst) {
   ASSERT_EQ(dir.size() + name.size(), 255U);
   std::string expected(name.size(), 'n');
   expected[0] = 'N';
-  EXPECT_EQ(ApplicationTitle(dir + name + ".exe", Utf8CodePage(), "/"),
-            expected);
+  EXPECT_EQ(ApplicationTitle(dir + name + ".exe", Utf8CodePage(), "/"), expected);
   // A separator past the cut doesn't count either.
-  EXPECT_EQ(ApplicationTitle(dir + name + "/Other", Utf8CodePage(), "/"),
-            expected);
+  EXPECT_EQ(ApplicationTitle(dir + name + "/Other", Utf8CodePage(), "/"), expected);
 }
 
 TEST(ApplicationTitle, UsesTheCodePageSteps) {

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <locale.h>
+
 #include <csignal>
 #include <stdexcept>
 #include <vector>
@@ -18,7 +20,6 @@
 #include "core/math_report.h"
 #include "core/number_text.h"
 #include "platform/platform.h"
-#include "shell/common/application_title.h"
 #include "shell/qt/app/message_box.h"
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/app/t_application.h"
@@ -58,6 +59,48 @@ class TestWindow : public QWidget {
 
 // Runs fn once the event loop of the box (or of the program) is running.
 void Soon(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
+
+// Runs checks on the modal box once its loop is running. A check that fails
+// inside returns from `checks` early; every box still open is closed then, so
+// that its loop ends and the test fails at once instead of at its time-out.
+void WhenBoxIsOpen(std::function<void(QMessageBox& box)> checks) {
+  Soon([checks = std::move(checks)] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      checks(*box);
+    } else {
+      QTest::qFail("no modal box is open", __FILE__, __LINE__);
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* open = qobject_cast<QMessageBox*>(widget);
+      if (open != nullptr && open->isVisible()) {
+        open->done(QMessageBox::Ok);
+      }
+    }
+  });
+}
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+    qputenv(name_, value);
+  }
+  ~ScopedEnvironment() {
+    if (had_) {
+      qputenv(name_, saved_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray saved_;
+};
 
 }  // namespace
 
@@ -157,9 +200,8 @@ class TApplicationTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), window.button);
 
     bool seen = false;
-    Soon([&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box != nullptr);
+    WhenBoxIsOpen([&](QMessageBox& openBox) {
+      QMessageBox* box = &openBox;
       seen = true;
       QCOMPARE(box->windowTitle(), QStringLiteral("ohmcalc"));
       QCOMPARE(box->text(), QStringLiteral("'abc' is not a valid floating point value."));
@@ -183,6 +225,9 @@ class TApplicationTest : public QObject {
       box->button(QMessageBox::Ok)->click();
     });
     app.ShowError(EConvertError("'abc' is not a valid floating point value"));
+    if (QTest::currentTestFailed()) {
+      return;
+    }
     QVERIFY(seen);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), &window);
@@ -218,8 +263,8 @@ class TApplicationTest : public QObject {
     QCOMPARE(code, 1);
     QCOMPARE(recorder.boxes.size(), 1U);
     QCOMPARE(recorder.boxes.front().text, shown);
-    QCOMPARE(recorder.boxes.front().caption,
-             QString::fromStdString(shell::ApplicationTitle(platform::ProgramPath())));
+    // The application title of this test program.
+    QCOMPARE(recorder.boxes.front().caption, QStringLiteral("t_application_tests"));
   }
 
   // Each way of ending a normal run gives exit code 0.
@@ -301,21 +346,33 @@ class TApplicationTest : public QObject {
     QCOMPARE(recorder.boxes.size(), 2U);
     QCOMPARE(recorder.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
     QCOMPARE(recorder.boxes[1].text, QStringLiteral("sqrt: DOMAIN error"));
-    QCOMPARE(recorder.boxes[1].caption,
-             QString::fromStdString(MathReportCaption(platform::ProgramPath())));
+    // The file name of this test program.
     QCOMPARE(recorder.boxes[1].caption, QStringLiteral("t_application_tests"));
     QCOMPARE(recorder.boxes[1].icon, QMessageBox::Critical);
   }
 
+  void localeChangeReReadsTheSeparator_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QChar>("separator");
+    QTest::newRow("C") << QByteArray("C") << QChar('.');
+    QTest::newRow("ru_RU.UTF-8") << QByteArray("ru_RU.UTF-8") << QChar(',');
+  }
   void localeChangeReReadsTheSeparator() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QChar, separator);
     BoxRecorder recorder;
     const TApplication app(*qApp, "/usr/bin/ohmcalc", recorder.Presenter());
-    LoadNumberFormat();
-    const char fromLocale = DecimalChar();
+    const ScopedEnvironment userLocale("LC_ALL", locale);
+    locale_t generated = newlocale(LC_NUMERIC_MASK, locale.constData(), nullptr);
+    if (generated == nullptr) {
+      QSKIP(qPrintable(QStringLiteral("the locale %1 is not generated on this system")
+                           .arg(QString::fromLatin1(locale))));
+    }
+    freelocale(generated);
     SetDecimalChar('#');
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(DecimalChar(), fromLocale);
+    QCOMPARE(QChar(DecimalChar()), separator);
   }
 };
 
