@@ -92,6 +92,9 @@ class FormWindow : public QWidget {  // realises TForm1
   // The ControlId of one of the six focusable controls, or nullopt.
   [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object) const;
   bool HandleKeyPress(ControlId focused, const QKeyEvent& key);
+  // A field's paste, by keys, middle button, context menu or drop: it takes
+  // the text before the first line break. True when the event was handled.
+  bool FilterFieldPaste(QLineEdit& edit, QEvent& event);
   void HandleFocusIn(ControlId focused, Qt::FocusReason reason);
   // A keyboard focus change: the field reached selects its text, and the
   // scroll area brings the control into view.
