@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -99,9 +100,7 @@ class CopyableMessageBox : public QMessageBox {
  public:
   explicit CopyableMessageBox(const MessageBoxRequest& request)
       : QMessageBox(request.icon, request.caption, request.text, request.buttons),
-        fullText_(request.text) {
-    setText(ShownText(request.text, *this));
-  }
+        fullText_(request.text) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -144,6 +143,10 @@ class CopyableMessageBox : public QMessageBox {
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
   auto box = std::make_unique<CopyableMessageBox>(request);
+  // The platform's font, as the system's boxes have, whatever font the
+  // application's windows use.
+  box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  box->setText(ShownText(request.text, *box));
   box->setWindowModality(Qt::ApplicationModal);
   // What a message box offers a window manager: its title and a close
   // button; no minimise or maximise (a minimised box would leave the

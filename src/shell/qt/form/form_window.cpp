@@ -120,13 +120,17 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
   move(layout.left, layout.top);
   resize(layout.width, layout.height);
 
-  setFont(FormFont(FontHeightForDensity(layout, density_)));
+  setFont(WindowFont(density_));
   BuildControls();
   BindClicks();
 
   // The first activation focuses the first tab stop (with its text selected
   // when the focus arrives, see HandleFocusIn).
   Control(FirstFocus())->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QFont FormWindow::WindowFont(int density) {
+  return FormFont(FontHeightForDensity(StoredLayout(), density));
 }
 
 FormWindow::~FormWindow() {

@@ -24,6 +24,7 @@
 // title bar text).
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMargins>
@@ -71,6 +72,11 @@ class FormWindow : public QWidget {  // realises TForm1
   // The scroll area filling the client area, and the widget it scrolls.
   QScrollArea* ScrollArea() { return &scrollArea_; }
   QWidget* Content() { return &content_; }
+
+  // The window's font at a density: the stand-in font at the stored height,
+  // scaled for that density. The program makes it the application's font
+  // before the window exists, so that no other face is loaded for nothing.
+  static QFont WindowFont(int density);
 
   // D and H of the density scaling, as this window was built.
   [[nodiscard]] int Density() const { return density_; }
