@@ -8,7 +8,11 @@ wait for the X server to report its first top-level window mapped, give it
 and kill the program: the total of executed instructions (Ir) to that moment,
 the same point for every program, without its way out.
 
-Usage: count_instructions.py [--settle S] [--keep DIR] NAME=COMMAND ...
+With --to-map the count stops where the program asks the X server to map its
+window (callgrind dumps on entering QXcbWindow::show), the point at which
+measure.py takes the CPU time "to map".
+
+Usage: count_instructions.py [--settle S] [--to-map] [--keep DIR] NAME=COMMAND ...
 Needs valgrind, python3-xlib and Xvfb.
 """
 import argparse
@@ -26,15 +30,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xvfb import start_xvfb  # noqa: E402
 
 
-def count(command, disp_name, settle, out_file):
+def count(command, disp_name, settle, out_file, to_map):
     conn = display.Display(disp_name)
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     conn.sync()
     env = dict(os.environ, DISPLAY=disp_name)
     env.pop("QT_QPA_PLATFORM", None)
+    dump = ["--dump-before=QXcbWindow::show*"] if to_map else []
     proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
-                             *shlex.split(command)], env=env,
+                             *dump, *shlex.split(command)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 300
     mapped = False
@@ -53,8 +58,9 @@ def count(command, disp_name, settle, out_file):
     # The count up to this moment, whatever the program would do on its way
     # out: callgrind dumps it on request (to out_file.1), then the program is
     # killed.
-    subprocess.run(["callgrind_control", "--dump", str(proc.pid)], check=True,
-                   stdout=subprocess.DEVNULL, timeout=120)
+    if not to_map:
+        subprocess.run(["callgrind_control", "--dump", str(proc.pid)], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
     dumped = out_file + ".1"
     deadline = time.monotonic() + 60
     total = None
@@ -77,6 +83,7 @@ def count(command, disp_name, settle, out_file):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--settle", type=float, default=3.0)
+    parser.add_argument("--to-map", action="store_true")
     parser.add_argument("--keep", help="directory for callgrind's output files")
     parser.add_argument("programs", nargs="+", metavar="NAME=COMMAND")
     args = parser.parse_args()
@@ -86,7 +93,7 @@ def main():
     xvfb, disp_name = start_xvfb(screen="1280x1024x24", extra_args=("-noreset",))
     try:
         totals = {name: count(command, disp_name, args.settle,
-                              os.path.join(out_dir, f"callgrind.{name}"))
+                              os.path.join(out_dir, f"callgrind.{name}"), args.to_map)
                   for name, command in programs}
     finally:
         xvfb.terminate()

@@ -130,8 +130,9 @@ def case_first_focus(session, args):
     replaces it."""
     session.start(args.app)
     main = session.wait_window(MAIN_TITLE)
+    # Without a focused window X reports PointerRoot or None (numbers).
     wait_for("the main window to take the keyboard",
-             lambda: session.display.get_input_focus().focus.id == main.id, 10)
+             lambda: getattr(session.display.get_input_focus().focus, "id", None) == main.id, 10)
     session.type("6")
     expect("Edit1 after typing 6", read_field(session, ("Tab", "shift+Tab"), ()), "6")
 
