@@ -130,10 +130,29 @@ def case_first_focus(session, args):
     replaces it."""
     session.start(args.app)
     main = session.wait_window(MAIN_TITLE)
+    # Without a focused window X reports PointerRoot or None (numbers).
     wait_for("the main window to take the keyboard",
-             lambda: session.display.get_input_focus().focus.id == main.id, 10)
+             lambda: getattr(session.display.get_input_focus().focus, "id", None) == main.id, 10)
     session.type("6")
-    expect("Edit1 after typing 6", read_field(session, ("Tab", "shift+Tab", "ctrl+c"), ()), "6")
+    expect("Edit1 after typing 6", read_field(session, ("Tab", "shift+Tab"), ()), "6")
+
+
+def case_paste_line(session, args):
+    """A number copied with its line end, as a terminal copies it, pastes as
+    the number alone: the calculation works and no box appears."""
+    start(session, args.app)
+    # xclip serves the text until the program's own copy below takes over.
+    owner = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=session.env,
+                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    owner.communicate(b"10\n")
+    wait_for("the copied line on the clipboard", lambda: session.clipboard() == "10\n", 5)
+    session.keys("ctrl+v", "Tab", "Tab")
+    session.type("40")
+    session.keys("Tab", "Return")
+    expect("voltage", read_field(session, ("shift+Tab", "shift+Tab"), ()), "20")
+    expect("resistance", read_field(session, ("shift+Tab",), ()), "10")
+    expect("windows", [name for _, name in session.windows()], [MAIN_TITLE])
 
 
 def case_smoke(session, args):
@@ -439,6 +458,7 @@ CASES = {
     "convert_error": case_convert_error,
     "math_report": case_math_report,
     "first_focus": case_first_focus,
+    "paste_line": case_paste_line,
     "smoke": case_smoke,
     "close_request": case_close_request,
     "sigterm": case_sigterm,

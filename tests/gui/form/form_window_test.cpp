@@ -1,6 +1,10 @@
 // The main window on the offscreen platform: layout and scaling, scroll bars,
 // first focus and AutoSelect, every row of the keyboard table, the default
 // button look, clicks with the real calculations and their errors.
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -361,6 +365,73 @@ class FormWindowTest : public QObject {
       QVERIFY2(label->geometry().right() < edit->geometry().left(),
                qPrintable(label->objectName()));
     }
+  }
+
+  // A single-line field pastes the text before the first line break, by
+  // every route a paste takes.
+  void pasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("line end") << "12\n"
+                              << "12";
+    QTest::newRow("CR LF") << "12\r\n"
+                           << "12";
+    QTest::newRow("lone CR") << "12\r34"
+                             << "12";
+    QTest::newRow("two lines") << "1e3\n7"
+                               << "1e3";
+    QTest::newRow("blank first line") << "\n12"
+                                      << "";
+    QTest::newRow("one line") << "12"
+                              << "12";
+    QTest::newRow("tab stays") << "1\t2\n"
+                               << "1\t2";
+  }
+
+  void pasteKeepsTheFirstLine() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, field);
+    FormWindow& w = Open();
+    QApplication::clipboard()->setText(clipboard);
+    QLineEdit* edit = w.Edit1();  // focused, its "0" selected
+    QCOMPARE(edit->selectedText(), QString("0"));
+
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), field);
+
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), field);
+
+    // The Paste of the field's context menu.
+    edit->setText("0");
+    edit->selectAll();
+    QContextMenuEvent menuRequest(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &menuRequest);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith("&Paste")) paste = action;
+    }
+    QVERIFY(paste != nullptr);
+    paste->trigger();
+    menu->close();
+    QCOMPARE(edit->text(), field);
+
+    // A drop of the same text at the end of Edit2's "5".
+    w.Edit2()->setText("5");
+    QMimeData dragged;
+    dragged.setText(clipboard);
+    const QPointF end(w.Edit2()->width() - 4, w.Edit2()->height() / 2);
+    QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(w.Edit2(), &enter);
+    QDragMoveEvent move(end.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(w.Edit2(), &move);
+    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, {});
+    QApplication::sendEvent(w.Edit2(), &drop);
+    QCOMPARE(w.Edit2()->text(), "5" + field);
   }
 
   void defaultButtonFollowsFocus() {

@@ -4,12 +4,93 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
+
 namespace ohm::qt {
+namespace {
+
+constexpr QChar kZeroWidthSpace(0x200B);
+
+// Inserts a break opportunity (a zero-width space) between the characters of
+// each word wider than lineWidth, so that the box wraps such a word onto
+// several lines, as a message box breaks a word too long for its line;
+// other words still wrap at spaces.
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int lineWidth) {
+  QString out;
+  out.reserve(text.size());
+  qsizetype at = 0;
+  while (at < text.size()) {
+    qsizetype end = at;
+    while (end < text.size() && !text.at(end).isSpace()) {
+      ++end;
+    }
+    const QString word = text.mid(at, end - at);
+    if (metrics.horizontalAdvance(word) <= lineWidth) {
+      out += word;
+    } else {
+      QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+      qsizetype from = 0;
+      for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
+        if (from > 0) {
+          out += kZeroWidthSpace;
+        }
+        out += word.mid(from, to - from);
+        from = to;
+      }
+    }
+    for (; end < text.size() && text.at(end).isSpace(); ++end) {
+      out += text.at(end);
+    }
+    at = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ShownText(const QString& text, const QWidget& box) {
+  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  const QFontMetrics metrics(label != nullptr ? label->font() : box.font());
+  // The widest line of a long message: the box grows to half the screen
+  // (at most 500 pixels) before it wraps; the icon and margins take ~100.
+  const int lineWidth = std::max(100, std::min(available.width() / 2, 500) - 100);
+  QString shown = BreakLongWords(text, metrics, lineWidth);
+
+  // Up to the height of the screen, less the title bar, the button row and
+  // the margins: a longer text is cut there and ends in an ellipsis.
+  const int textHeightLimit = std::max(metrics.height(), available.height() - 160);
+  const auto heightOf = [&](const QString& t) {
+    return metrics.boundingRect(QRect(0, 0, lineWidth, 1 << 24), Qt::TextWordWrap, t).height();
+  };
+  if (heightOf(shown) <= textHeightLimit) {
+    return shown;
+  }
+  const QString ellipsis(QChar(0x2026));
+  qsizetype fits = 0;
+  qsizetype tooLong = shown.size();
+  while (tooLong - fits > 1) {
+    const qsizetype middle = fits + (tooLong - fits) / 2;
+    if (heightOf(shown.left(middle) + ellipsis) <= textHeightLimit) {
+      fits = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return shown.left(fits) + ellipsis;
+}
+
 namespace {
 
 // Ctrl+C copies the box's caption, text and buttons as plain text, as the
@@ -17,7 +98,9 @@ namespace {
 // an error into a report, and a test can read the box back.
 class CopyableMessageBox : public QMessageBox {
  public:
-  using QMessageBox::QMessageBox;
+  explicit CopyableMessageBox(const MessageBoxRequest& request)
+      : QMessageBox(request.icon, request.caption, request.text, request.buttons),
+        fullText_(request.text) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -28,7 +111,7 @@ class CopyableMessageBox : public QMessageBox {
         buttonTexts += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
       }
       QGuiApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule +
-                                            text() + QLatin1Char('\n') + rule + buttonTexts +
+                                            fullText_ + QLatin1Char('\n') + rule + buttonTexts +
                                             QLatin1Char('\n') + rule);
       return;
     }
@@ -51,22 +134,34 @@ class CopyableMessageBox : public QMessageBox {
           Qt::QueuedConnection);
     }
   }
+
+ private:
+  QString fullText_;
 };
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
+  auto box = std::make_unique<CopyableMessageBox>(request);
+  // The platform's font, as the system's boxes have, whatever font the
+  // application's windows use.
+  box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  box->setText(ShownText(request.text, *box));
+  box->setWindowModality(Qt::ApplicationModal);
+  // What a message box offers a window manager: its title and a close
+  // button; no minimise or maximise (a minimised box would leave the
+  // program blocked with nothing on screen to close).
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint);
+  return box;
+}
 
 void ShowModalMessageBox(const MessageBoxRequest& request) {
   const QPointer<QWidget> activeBefore = QApplication::activeWindow();
   const QPointer<QWidget> focusBefore = QApplication::focusWidget();
   try {
-    CopyableMessageBox box(request.icon, request.caption, request.text, request.buttons);
-    box.setWindowModality(Qt::ApplicationModal);
-    // What a message box offers a window manager: its title and a close
-    // button; no minimise or maximise (a minimised box would leave the
-    // program blocked with nothing on screen to close).
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
+    box->exec();
   } catch (...) {
     // A box that can't be shown is skipped; what follows still runs.
   }

@@ -6,8 +6,10 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace ohm::qt {
 
@@ -20,6 +22,17 @@ struct MessageBoxRequest {
 
 // Shows the box and returns when the user has closed it. Must not throw.
 using MessageBoxPresenter = std::function<void(const MessageBoxRequest& request)>;
+
+// The text a box shows for a message: all of it, wrapped onto several lines
+// (a word too long for one line is broken between its characters), up to
+// the height of the box's screen, where a longer text is cut with an
+// ellipsis. Zero-width spaces mark the breaks inside long words.
+QString ShownText(const QString& text, const QWidget& box);
+
+// The box of the real presenter, not yet shown: the error icon, caption and
+// buttons of the request, its text as ShownText makes it (Ctrl+C copies the
+// whole text), application-modal, offering its title and close button only.
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request);
 
 // The real presenter: an application-modal QMessageBox (no window of the
 // program takes input while it is open), run in its own event loop. The window

@@ -10,6 +10,7 @@ QFont FormFont(int fontHeight) {
   QFont font(QString::fromLatin1(kStandInFontFamily));
   font.setStyleHint(QFont::SansSerif);
   font.setStretch(kStandInStretch);
+  font.setHintingPreference(QFont::PreferNoHinting);
   if (fontHeight < 0) {
     font.setPixelSize(-fontHeight);
   } else if (fontHeight > 0) {

@@ -21,6 +21,11 @@ inline constexpr const char* kStandInFontFamily = "DejaVu Sans Condensed";
 // caption fits its control at 96, 120, 144 and 192 dpi.
 inline constexpr int kStandInStretch = 80;
 
+// The stand-in is drawn without hinting: its advances and cell height are the
+// same as with the light hinting that desktops set by default, and FreeType
+// then runs no glyph analysis for each script (Latin digits, Cyrillic
+// captions) on the way to the first paint.
+
 // The stand-in font at a stored font height: negative is the character height
 // without internal leading (Qt's pixel size), positive the cell height.
 QFont FormFont(int fontHeight);

@@ -1,12 +1,20 @@
 #include "shell/qt/form/form_window.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QString>
 #include <QWindow>
@@ -31,6 +39,33 @@ QString FromUtf8(std::string_view text) {
 }
 
 QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// What a single-line field takes of a pasted or dropped text: the text before
+// its first line break (CR or LF), so that a line copied with its line end
+// pastes as the line alone.
+QString FirstLine(const QString& text) {
+  const auto lineBreak =
+      std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  return text.left(lineBreak - text.cbegin());
+}
+
+// Pastes the clipboard (or the X selection) into a field, first line only;
+// as the field's own paste, an empty text still replaces a selection.
+void PasteFirstLine(QLineEdit& edit, QClipboard::Mode mode) {
+  if (edit.isReadOnly()) {
+    return;
+  }
+  const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+  if (!line.isEmpty() || edit.hasSelectedText()) {
+    edit.insert(line);
+  }
+}
+
+// The Paste entry of a field's standard context menu, found by its text as
+// QLineEdit words it ("&Paste", a tab and the shortcut after it).
+bool IsPasteAction(const QAction& action) {
+  return action.text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
+}
 
 }  // namespace
 
@@ -86,13 +121,17 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
   move(layout.left, layout.top);
   resize(layout.width, layout.height);
 
-  setFont(FormFont(FontHeightForDensity(layout, density_)));
+  setFont(WindowFont(density_));
   BuildControls();
   BindClicks();
 
   // The first activation focuses the first tab stop (with its text selected
   // when the focus arrives, see HandleFocusIn).
   Control(FirstFocus())->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QFont FormWindow::WindowFont(int density) {
+  return FormFont(FontHeightForDensity(StoredLayout(), density));
 }
 
 FormWindow::~FormWindow() {
@@ -190,8 +229,65 @@ std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
   return *it;
 }
 
+bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {
+  switch (event.type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent&>(event).matches(QKeySequence::Paste)) {
+        PasteFirstLine(edit, QClipboard::Clipboard);
+        return true;
+      }
+      return false;
+    case QEvent::MouseButtonRelease:
+      // The X selection, pasted by the middle button where there is one.
+      if (static_cast<QMouseEvent&>(event).button() == Qt::MiddleButton &&
+          QGuiApplication::clipboard()->supportsSelection()) {
+        edit.deselect();
+        PasteFirstLine(edit, QClipboard::Selection);
+        return true;
+      }
+      return false;
+    case QEvent::ContextMenu: {
+      // The field's own menu, its Paste taking the first line.
+      QMenu* menu = edit.createStandardContextMenu();
+      for (QAction* action : menu->actions()) {
+        if (IsPasteAction(*action)) {
+          disconnect(action, &QAction::triggered, nullptr, nullptr);
+          connect(action, &QAction::triggered, &edit,
+                  [&edit] { PasteFirstLine(edit, QClipboard::Clipboard); });
+        }
+      }
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(static_cast<QContextMenuEvent&>(event).globalPos());
+      return true;
+    }
+    case QEvent::Drop: {
+      // A dropped text with a line break: the same drop with its first line.
+      auto& drop = static_cast<QDropEvent&>(event);
+      const QMimeData* dropped = drop.mimeData();
+      if (dropped == nullptr || !dropped->hasText() ||
+          FirstLine(dropped->text()) == dropped->text()) {
+        return false;
+      }
+      QMimeData firstLine;
+      firstLine.setText(FirstLine(dropped->text()));
+      QDropEvent cut(drop.position(), drop.possibleActions(), &firstLine, drop.buttons(),
+                     drop.modifiers());
+      cut.setDropAction(drop.dropAction());
+      QCoreApplication::sendEvent(&edit, &cut);
+      drop.setDropAction(cut.dropAction());
+      drop.setAccepted(cut.isAccepted());
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   const std::optional<ControlId> id = FocusableId(watched);
+  if (id && IsField(*id) && FilterFieldPaste(*static_cast<QLineEdit*>(watched), *event)) {
+    return true;
+  }
   if (id) {
     switch (event->type()) {
       case QEvent::KeyPress:

@@ -24,6 +24,7 @@
 // title bar text).
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMargins>
@@ -72,6 +73,11 @@ class FormWindow : public QWidget {  // realises TForm1
   QScrollArea* ScrollArea() { return &scrollArea_; }
   QWidget* Content() { return &content_; }
 
+  // The window's font at a density: the stand-in font at the stored height,
+  // scaled for that density. The program makes it the application's font
+  // before the window exists, so that no other face is loaded for nothing.
+  static QFont WindowFont(int density);
+
   // D and H of the density scaling, as this window was built.
   [[nodiscard]] int Density() const { return density_; }
   [[nodiscard]] int TextHeight() const { return textHeight_; }
@@ -92,6 +98,9 @@ class FormWindow : public QWidget {  // realises TForm1
   // The ControlId of one of the six focusable controls, or nullopt.
   [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object) const;
   bool HandleKeyPress(ControlId focused, const QKeyEvent& key);
+  // A field's paste, by keys, middle button, context menu or drop: it takes
+  // the text before the first line break. True when the event was handled.
+  bool FilterFieldPaste(QLineEdit& edit, QEvent& event);
   void HandleFocusIn(ControlId focused, Qt::FocusReason reason);
   // A keyboard focus change: the field reached selects its text, and the
   // scroll area brings the control into view.

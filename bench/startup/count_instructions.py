@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Instructions a GUI program executes to a shown, painted window, counted by
+callgrind: the same on every run, whatever else loads the machine.
+
+For each program: run it under `valgrind --tool=callgrind` in a private Xvfb,
+wait for the X server to report its first top-level window mapped, give it
+--settle seconds to paint, have callgrind dump its count (callgrind_control)
+and kill the program: the total of executed instructions (Ir) to that moment,
+the same point for every program, without its way out.
+
+With --to-map the count stops where the program asks the X server to map its
+window (callgrind dumps on entering QXcbWindow::show), the point at which
+measure.py takes the CPU time "to map".
+
+Usage: count_instructions.py [--settle S] [--to-map] [--keep DIR] NAME=COMMAND ...
+Needs valgrind, python3-xlib and Xvfb.
+"""
+import argparse
+import os
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
+from xvfb import start_xvfb  # noqa: E402
+
+
+def count(command, disp_name, settle, out_file, to_map):
+    conn = display.Display(disp_name)
+    root = conn.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    conn.sync()
+    env = dict(os.environ, DISPLAY=disp_name)
+    env.pop("QT_QPA_PLATFORM", None)
+    dump = ["--dump-before=QXcbWindow::show*"] if to_map else []
+    proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
+                             *dump, *shlex.split(command)], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 300
+    mapped = False
+    while not mapped and time.monotonic() < deadline:
+        if conn.pending_events() == 0:
+            time.sleep(0.01)
+            continue
+        event = conn.next_event()
+        mapped = event.type == X.MapNotify and not event.override
+    conn.close()
+    if not mapped:
+        proc.kill()
+        proc.wait()
+        raise RuntimeError(f"no window mapped: {command}")
+    time.sleep(settle)
+    # The count up to this moment, whatever the program would do on its way
+    # out: callgrind dumps it on request (to out_file.1), then the program is
+    # killed.
+    if not to_map:
+        subprocess.run(["callgrind_control", "--dump", str(proc.pid)], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+    dumped = out_file + ".1"
+    deadline = time.monotonic() + 60
+    total = None
+    while total is None and time.monotonic() < deadline:
+        try:
+            with open(dumped) as out:
+                for line in out:
+                    if line.startswith(("summary:", "totals:")):
+                        total = int(line.split()[1])
+        except FileNotFoundError:
+            pass
+        time.sleep(0.2)
+    proc.send_signal(signal.SIGKILL)
+    proc.wait(timeout=120)
+    if total is None:
+        raise RuntimeError(f"no total in {dumped}")
+    return total
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--settle", type=float, default=3.0)
+    parser.add_argument("--to-map", action="store_true")
+    parser.add_argument("--keep", help="directory for callgrind's output files")
+    parser.add_argument("programs", nargs="+", metavar="NAME=COMMAND")
+    args = parser.parse_args()
+    programs = [p.split("=", 1) for p in args.programs]
+    out_dir = args.keep or tempfile.mkdtemp(prefix="callgrind-")
+    os.makedirs(out_dir, exist_ok=True)
+    xvfb, disp_name = start_xvfb(screen="1280x1024x24", extra_args=("-noreset",))
+    try:
+        totals = {name: count(command, disp_name, args.settle,
+                              os.path.join(out_dir, f"callgrind.{name}"), args.to_map)
+                  for name, command in programs}
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    base = totals[programs[0][0]]
+    for name, _ in programs:
+        print(f"{name:<12} {totals[name] / 1e6:8.2f} M instructions {totals[name] / base:6.3f}")
+    print(f"(callgrind output in {out_dir})")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
