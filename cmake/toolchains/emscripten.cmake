@@ -9,8 +9,9 @@ endif()
 include("${OHM_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
 # The core reports every failure by throwing: exceptions on, in every object
-# and at the link.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# and at the link. The C++ library predates std::bit_cast: a stand-in over
+# the compiler's builtin comes before every source.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/../emscripten/bit_cast.h")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # Programs run by Node (OHM_WASM_NODE): files and standard streams are the

@@ -20,16 +20,6 @@ namespace {
 
 using wide::U128;
 
-// std::bit_cast, or the compiler's builtin where the library predates it.
-template <class To, class From>
-constexpr To BitCast(const From& from) {
-#ifdef __cpp_lib_bit_cast
-  return std::bit_cast<To>(from);
-#else
-  return __builtin_bit_cast(To, from);
-#endif
-}
-
 constexpr std::uint64_t kQuietBit = 0x4000000000000000ULL;
 constexpr int kBias = Extended::kBias;
 constexpr std::uint64_t kIntegerBit = Extended::kIntegerBit;
@@ -627,18 +617,18 @@ FpResult<double> ToDouble(Extended a) {
   const std::uint64_t sign = a.Sign() ? kSignBit : 0U;
   switch (a.Classify()) {
     case Extended::Kind::Unsupported:
-      return {BitCast<double>(kSignBit | kDoubleInfinity | kDoubleQuiet), kFlagInvalid};
+      return {std::bit_cast<double>(kSignBit | kDoubleInfinity | kDoubleQuiet), kFlagInvalid};
     case Extended::Kind::NaN: {
       if (IsSignaling(a)) {
         flags |= kFlagInvalid;
       }
       const std::uint64_t payload = ((a.Significand() | kQuietBit) >> 11) & 0x000FFFFFFFFFFFFFULL;
-      return {BitCast<double>(sign | kDoubleInfinity | payload), flags};
+      return {std::bit_cast<double>(sign | kDoubleInfinity | payload), flags};
     }
     case Extended::Kind::Infinity:
-      return {BitCast<double>(sign | kDoubleInfinity), flags};
+      return {std::bit_cast<double>(sign | kDoubleInfinity), flags};
     case Extended::Kind::Zero:
-      return {BitCast<double>(sign), flags};
+      return {std::bit_cast<double>(sign), flags};
     case Extended::Kind::Denormal:
     case Extended::Kind::Normal:
       break;
@@ -647,19 +637,19 @@ FpResult<double> ToDouble(Extended a) {
   const Unpacked ua = Unpack(a);
   const Rounded r = RoundPack(kDoubleFormat, ua.sign, ua.exp, {ua.sig, 0}, flags);
   if (r.infinite) {
-    return {BitCast<double>(sign | kDoubleInfinity), flags};
+    return {std::bit_cast<double>(sign | kDoubleInfinity), flags};
   }
   const std::uint64_t fraction = r.sig >> 11;  // 53 bits, bit 52 the integer bit
   const std::uint64_t exponent =
       (fraction >> 52) != 0 ? static_cast<std::uint64_t>(r.exp - kBias + 1023) : 0U;
   const std::uint64_t bits = sign | (exponent << 52) | (fraction & 0x000FFFFFFFFFFFFFULL);
-  return {BitCast<double>(bits), flags};
+  return {std::bit_cast<double>(bits), flags};
 }
 
 // FLD m64: exact. DE for a double denormal; IE for a signalling NaN, which is
 // quieted.
 FpResult<Extended> FromDouble(double d) {
-  const auto bits = BitCast<std::uint64_t>(d);
+  const auto bits = std::bit_cast<std::uint64_t>(d);
   const bool sign = (bits >> 63) != 0;
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFULL;
