@@ -223,5 +223,7 @@
   document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
 
   focusControl(heart.firstFocus(), "first");
+  // When the page became usable, in milliseconds from the start of its loading.
+  document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.ready = "true";
 })();
