@@ -167,6 +167,13 @@ describe("the page in en-US", () => {
     await page.keyboard.press("End");
     await page.keyboard.press("ArrowLeft");
     assert.deepEqual((await state(page)).selection, [3, 3]);
+    // A click on a label or on the window's background leaves the focus.
+    await page.click("#Label1");
+    const content = await page.locator("#content").boundingBox();
+    await page.mouse.click(content.x + 5, content.y + 5);
+    const kept = await state(page);
+    assert.equal(kept.focused, "Edit2");
+    assert.deepEqual(kept.selection, [3, 3]);
   });
 
   test("the default-button look follows the focus", async () => {

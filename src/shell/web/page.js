@@ -116,6 +116,12 @@
     }
   });
 
+  // A label names its field for assistive technology only: a click on it
+  // does not move the focus, as on the desktop.
+  for (const label of controls.slice(0, 3)) {
+    label.addEventListener("click", (event) => event.preventDefault());
+  }
+
   const keyNames = {
     Tab: "Tab",
     ArrowLeft: "Left",
