@@ -5,6 +5,7 @@
 
 (async () => {
   const heart = await OhmCalcModule();
+  performance.mark("ohmcalc-heart-ready");
   const layout = heart.layout();
   const content = document.getElementById("content");
   const box = document.getElementById("box");
@@ -74,6 +75,7 @@
     document.documentElement.dataset.textHeight = String(textHeight);
   }
   await placeControls();
+  performance.mark("ohmcalc-controls-placed");
 
   const indexOf = (element) => controls.indexOf(element);
   const fields = [3, 4, 5].map((index) => controls[index]);
