@@ -12,9 +12,10 @@
 
 namespace std {
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-           is_trivially_copyable_v<From>)
 [[nodiscard]] constexpr To bit_cast(const From& from) noexcept {
+  static_assert(
+      sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>,
+      "bit_cast needs two trivially copyable types of one size");
   return __builtin_bit_cast(To, from);
 }
 }  // namespace std

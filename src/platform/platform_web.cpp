@@ -8,6 +8,9 @@
 
 namespace {
 
+// The script bodies are JavaScript, not C++: kept as written.
+// clang-format off
+
 // The page's file name from its address ("ohmcalc.html" when the address
 // names none), as UTF-8 in memory that the caller frees.
 EM_JS(char*, OhmPagePath, (), {
@@ -42,6 +45,8 @@ EM_JS(char*, OhmLanguageDecimalSign, (), {
   stringToUTF8(sign, memory, size);
   return memory;
 });
+
+// clang-format on
 
 struct FreeDeleter {
   void operator()(char* text) const { std::free(text); }

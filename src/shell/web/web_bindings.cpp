@@ -223,8 +223,7 @@ class ClickFields : public ohm::FormFields {
   val& effects_;
 };
 
-void PushBox(val& effects, const char* kind, const std::string& text,
-             const std::string& caption) {
+void PushBox(val& effects, const char* kind, const std::string& text, const std::string& caption) {
   val effect = val::object();
   effect.set("kind", std::string(kind));
   effect.set("text", text);
@@ -241,12 +240,12 @@ val Click(int button, val texts) {
   if (!control || !ohm::IsButton(*control)) {
     return effects;
   }
-  ClickFields fields({texts[0].as<std::string>(), texts[1].as<std::string>(),
-                      texts[2].as<std::string>()},
-                     effects);
+  ClickFields fields(
+      {texts[0].as<std::string>(), texts[1].as<std::string>(), texts[2].as<std::string>()},
+      effects);
   ohm::TForm1 form(fields);
-  const ohm::MathReportPresenter previous = ohm::SetMathReportPresenter(
-      [&effects](const std::string& text, const std::string& caption) {
+  const ohm::MathReportPresenter previous =
+      ohm::SetMathReportPresenter([&effects](const std::string& text, const std::string& caption) {
         PushBox(effects, "report", text, caption);
       });
   try {
