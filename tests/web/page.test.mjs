@@ -108,6 +108,24 @@ describe("the page in en-US", () => {
     assert.equal(placed.Label1[3], 13);
   });
 
+  test("scroll bars show only while the client area is smaller than the controls' extent", async () => {
+    await fresh();
+    const at = (width) =>
+      page.evaluate((w) => {
+        document.getElementById("window").style.width = `${w}px`;
+        const client = document.getElementById("client");
+        const content = document.getElementById("content");
+        return {
+          range: [content.offsetWidth, content.offsetHeight],
+          horizontalBar: client.scrollWidth > client.clientWidth,
+          verticalBar: client.scrollHeight > client.clientHeight,
+        };
+      }, width);
+    assert.deepEqual(await at(405), { range: [365, 113], horizontalBar: false, verticalBar: false });
+    assert.deepEqual(await at(300), { range: [365, 113], horizontalBar: true, verticalBar: false });
+    assert.deepEqual(await at(405), { range: [365, 113], horizontalBar: false, verticalBar: false });
+  });
+
   test("the typical event: resistance 10, power 40, Button1 gives the voltage 20", async () => {
     await fresh();
     await page.click("#Edit1");
