@@ -1,4 +1,5 @@
-// The platform of the web page: what the browser tells the program.
+// The platform of WebAssembly programs: what the browser tells the web page,
+// or what Node tells a program that it runs (the tools and tests).
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -11,25 +12,31 @@ namespace {
 // The script bodies are JavaScript, not C++: kept as written.
 // clang-format off
 
-// The page's file name from its address ("ohmcalc.html" when the address
-// names none), as UTF-8 in memory that the caller frees.
-EM_JS(char*, OhmPagePath, (), {
-  let name = "";
+// The program's path as UTF-8, in memory that the caller frees: under Node
+// the script it runs (".../ohmcalc-batch.js"); in a browser the page's file
+// name from its address ("ohmcalc.html" when the address names none).
+EM_JS(char*, OhmProgramPath, (), {
+  let path = "";
   try {
-    const path = decodeURIComponent(globalThis.location ? location.pathname : "");
-    name = path.substring(path.lastIndexOf("/") + 1);
+    if (typeof process === "object" && process.argv && process.argv.length > 1) {
+      path = process.argv[1];
+    } else {
+      const address = decodeURIComponent(globalThis.location ? location.pathname : "");
+      path = address.substring(address.lastIndexOf("/") + 1) || "ohmcalc.html";
+    }
   } catch (e) {
-    name = "";
+    path = "";
   }
-  const text = name === "" ? "ohmcalc.html" : name;
-  const size = lengthBytesUTF8(text) + 1;
+  const size = lengthBytesUTF8(path) + 1;
   const memory = _malloc(size);
-  stringToUTF8(text, memory, size);
+  stringToUTF8(path, memory, size);
   return memory;
 });
 
-// The decimal sign that the browser's first language writes, as UTF-8 in
-// memory that the caller frees; empty when there is none.
+// The decimal sign that the user's language writes, as UTF-8 in memory that
+// the caller frees; empty when there is none. The language is the browser's
+// first one; under Node, where there is no navigator, the default locale of
+// Intl, which Node takes from the environment (LANG, LC_ALL).
 EM_JS(char*, OhmLanguageDecimalSign, (), {
   let sign = "";
   try {
@@ -61,7 +68,7 @@ std::string Take(char* text) {
 
 namespace ohm::platform {
 
-std::string ProgramPath() { return Take(OhmPagePath()); }
+std::string ProgramPath() { return Take(OhmProgramPath()); }
 
 std::optional<char> LocaleDecimalSeparator() {
   // One byte or nothing: a sign of several characters, or one outside
