@@ -1,6 +1,8 @@
 # WebAssembly with the distribution's emscripten (em++, clang 14). The page
 # (preset wasm) and the command-line tools and tests run by Node (preset
-# wasm-node) share this file.
+# wasm-node) share this file. Debian ships emscripten's system libraries
+# prebuilt (a frozen cache under /usr/share/emscripten/cache), so a first build
+# builds none of them and EM_CACHE need not be set.
 if(DEFINED ENV{EMSCRIPTEN})
   set(OHM_EMSCRIPTEN_ROOT "$ENV{EMSCRIPTEN}")
 else()
