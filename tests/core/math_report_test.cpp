@@ -14,6 +14,8 @@ namespace {
 // The caption keeps the extension: "core_tests.exe" on Windows.
 #ifdef _WIN32
 constexpr const char* kTestProgramFileName = "core_tests.exe";
+#elif defined(__EMSCRIPTEN__)
+constexpr const char* kTestProgramFileName = "core_tests.js";  // the script Node runs
 #else
 constexpr const char* kTestProgramFileName = "core_tests";
 #endif
@@ -78,6 +80,10 @@ TEST(MathReport, AThrowingPresenterDoesNotEscape) {
 }
 
 TEST(MathReport, WithoutPresenterWritesOneLineToStderr) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "emscripten's file system cannot duplicate a file descriptor (dup fails), "
+                  "which capturing standard error needs";
+#endif
   const auto previous = SetMathReportPresenter(nullptr);
   ::testing::internal::CaptureStderr();
   ReportMathError("sqrt", "DOMAIN");

@@ -1,0 +1,297 @@
+// The web page's bridge to the window heart: the stored layout, the density
+// rule, the focus and key rules and the click handlers of Unit1, the error
+// routing and texts of shell/common, each handed to the page's script as it
+// is. The page only draws and delivers: every decision is made here.
+//
+// A click runs to its end inside one call and answers with what the user is
+// to see, in order: the math library's report, the field written, the error
+// box. The page plays them back, awaiting each box, so the report comes
+// before the field shows NAN, as on the desktop where the report's box holds
+// the calculation up.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/float_unit.h"
+#include "core/math_report.h"
+#include "core/number_text.h"
+#include "form/Unit1.h"
+#include "platform/platform.h"
+#include "shell/common/application_title.h"
+#include "shell/common/error_text.h"
+
+namespace {
+
+using emscripten::val;
+using ohm::ControlId;
+
+const char* ClassName(ohm::ControlClass controlClass) {
+  switch (controlClass) {
+    case ohm::ControlClass::TLabel:
+      return "TLabel";
+    case ohm::ControlClass::TEdit:
+      return "TEdit";
+    case ohm::ControlClass::TButton:
+      return "TButton";
+  }
+  return "";
+}
+
+// A control index from the page, or nothing when it names no control.
+std::optional<ControlId> ToControl(int index) {
+  if (index < 0 || index >= static_cast<int>(ohm::kControlCount)) {
+    return std::nullopt;
+  }
+  return static_cast<ControlId>(index);
+}
+
+int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
+
+bool IsTabStop(ControlId id) { return ohm::IsField(id) || ohm::IsButton(id); }
+
+val RectValue(const ohm::Rect& rect) {
+  val out = val::object();
+  out.set("left", rect.left);
+  out.set("top", rect.top);
+  out.set("width", rect.width);
+  out.set("height", rect.height);
+  return out;
+}
+
+// The application title, formed once from the page's file name.
+const std::string& Title() {
+  static const std::string title = ohm::shell::ApplicationTitle(ohm::platform::ProgramPath());
+  return title;
+}
+
+val Layout() {
+  const ohm::WindowLayout& layout = ohm::StoredLayout();
+  val out = val::object();
+  out.set("caption", std::string(layout.caption));
+  out.set("left", layout.left);
+  out.set("top", layout.top);
+  out.set("width", layout.width);
+  out.set("height", layout.height);
+  out.set("fontName", std::string(layout.fontName));
+  out.set("fontHeight", layout.fontHeight);
+  out.set("pixelsPerInch", layout.pixelsPerInch);
+  out.set("textHeight", layout.textHeight);
+  val controls = val::array();
+  for (const ohm::ControlLayout& c : layout.controls) {
+    val control = val::object();
+    control.set("index", ToIndex(c.id));
+    control.set("name", std::string(c.name));
+    control.set("className", std::string(ClassName(c.controlClass)));
+    control.set("left", c.left);
+    control.set("top", c.top);
+    control.set("width", c.width);
+    control.set("height", c.height);
+    control.set("text", std::string(c.text));
+    control.set("tabOrder", c.tabOrder);
+    controls.call<void>("push", control);
+  }
+  out.set("controls", controls);
+  return out;
+}
+
+// Where the controls go for the font the page got: `textHeight` is what "0"
+// measures in it, `captionWidth(caption)` a caption's advance in pixels.
+val PlaceControls(int density, int textHeight, val captionWidth) {
+  const ohm::WindowLayout& layout = ohm::StoredLayout();
+  const ohm::FontMeasure measure{
+      textHeight, [&captionWidth, textHeight](std::string_view caption) {
+        return ohm::Size{captionWidth(std::string(caption)).as<int>(), textHeight};
+      }};
+  const auto placed = ohm::PlaceControls(layout, measure);
+  val out = val::object();
+  out.set("fontHeight", ohm::FontHeightForDensity(layout, density));
+  val rects = val::array();
+  for (const ohm::Rect& rect : placed) {
+    rects.call<void>("push", RectValue(rect));
+  }
+  out.set("controls", rects);
+  const ohm::Size range = ohm::ScrollRange(placed);
+  out.set("scrollWidth", range.width);
+  out.set("scrollHeight", range.height);
+  return out;
+}
+
+ohm::Key ToKey(const std::string& name) {
+  static constexpr std::array<std::pair<std::string_view, ohm::Key>, 8> kKeys{{
+      {"Tab", ohm::Key::Tab},
+      {"Left", ohm::Key::Left},
+      {"Right", ohm::Key::Right},
+      {"Up", ohm::Key::Up},
+      {"Down", ohm::Key::Down},
+      {"Enter", ohm::Key::Enter},
+      {"Space", ohm::Key::Space},
+      {"Escape", ohm::Key::Escape},
+  }};
+  for (const auto& [keyName, key] : kKeys) {
+    if (keyName == name) {
+      return key;
+    }
+  }
+  return ohm::Key::Other;
+}
+
+const char* KindName(ohm::KeyAction::Kind kind) {
+  switch (kind) {
+    case ohm::KeyAction::Kind::Nothing:
+      return "nothing";
+    case ohm::KeyAction::Kind::LetControlHandle:
+      return "control";
+    case ohm::KeyAction::Kind::MoveFocus:
+      return "moveFocus";
+    case ohm::KeyAction::Kind::ClickOnPress:
+      return "clickOnPress";
+    case ohm::KeyAction::Kind::ClickOnRelease:
+      return "clickOnRelease";
+  }
+  return "nothing";
+}
+
+// What a key does while control `focused` has the focus: {kind, target}.
+val KeyAction(int focused, const std::string& key, bool shift, bool ctrl, bool alt) {
+  val out = val::object();
+  const std::optional<ControlId> control = ToControl(focused);
+  if (!control || !IsTabStop(*control)) {
+    out.set("kind", std::string("control"));
+    out.set("target", -1);
+    return out;
+  }
+  const ohm::KeyAction action = ohm::KeyActionFor(*control, ToKey(key), {shift, ctrl, alt});
+  out.set("kind", std::string(KindName(action.kind)));
+  out.set("target", ToIndex(action.target));
+  return out;
+}
+
+int FirstFocus() { return ToIndex(ohm::FirstFocus()); }
+
+// The button drawn as the default push button, or -1.
+int DefaultButton(int focused) {
+  const std::optional<ControlId> control = ToControl(focused);
+  if (!control || !IsTabStop(*control)) {
+    return -1;
+  }
+  const std::optional<ControlId> button = ohm::DefaultButtonFor(*control);
+  return button ? ToIndex(*button) : -1;
+}
+
+bool SelectsAllOnFocus(const std::string& cause) {
+  static constexpr std::array<std::pair<std::string_view, ohm::FocusCause>, 5> kCauses{{
+      {"keyboard", ohm::FocusCause::Keyboard},
+      {"mouse", ohm::FocusCause::MousePress},
+      {"first", ohm::FocusCause::FirstActivation},
+      {"reactivation", ohm::FocusCause::Reactivation},
+      {"program", ohm::FocusCause::Program},
+  }};
+  for (const auto& [name, focusCause] : kCauses) {
+    if (name == cause) {
+      return ohm::SelectsAllOnFocus(focusCause);
+    }
+  }
+  return false;
+}
+
+// The three fields of one click: the page's texts in, the written ones out.
+class ClickFields : public ohm::FormFields {
+ public:
+  ClickFields(std::array<std::string, 3> texts, val& effects)
+      : texts_(std::move(texts)), effects_(effects) {}
+  [[nodiscard]] std::string Text(ControlId field) const override { return texts_[Slot(field)]; }
+  void SetText(ControlId field, const std::string& text) override {
+    texts_[Slot(field)] = text;
+    val effect = val::object();
+    effect.set("kind", std::string("setText"));
+    effect.set("control", ToIndex(field));
+    effect.set("text", text);
+    effects_.call<void>("push", effect);
+  }
+
+ private:
+  static std::size_t Slot(ControlId field) {
+    return ohm::IndexOf(field) - ohm::IndexOf(ControlId::Edit1);
+  }
+  std::array<std::string, 3> texts_;
+  val& effects_;
+};
+
+void PushBox(val& effects, const char* kind, const std::string& text, const std::string& caption) {
+  val effect = val::object();
+  effect.set("kind", std::string(kind));
+  effect.set("text", text);
+  effect.set("caption", caption);
+  effects.call<void>("push", effect);
+}
+
+// A click on control `button` with the fields holding `texts`: the effects,
+// in order, as objects {kind: "report" | "error", text, caption} and
+// {kind: "setText", control, text}.
+val Click(int button, val texts) {
+  val effects = val::array();
+  const std::optional<ControlId> control = ToControl(button);
+  if (!control || !ohm::IsButton(*control)) {
+    return effects;
+  }
+  ClickFields fields(
+      {texts[0].as<std::string>(), texts[1].as<std::string>(), texts[2].as<std::string>()},
+      effects);
+  ohm::TForm1 form(fields);
+  const ohm::MathReportPresenter previous =
+      ohm::SetMathReportPresenter([&effects](const std::string& text, const std::string& caption) {
+        PushBox(effects, "report", text, caption);
+      });
+  try {
+    form.Click(ohm::StoredLayout().Control(*control).onClick);
+  } catch (...) {
+    // As at the desktop window's handler boundary: the unit is clean, then
+    // HandleError routes the error to its box.
+    ohm::ResetFloatUnit();
+    const std::string caption = ohm::shell::ErrorBoxCaption(Title());
+    ohm::shell::DispatchError(
+        std::current_exception(),
+        [&](const ohm::Exception& error) {
+          PushBox(effects, "error", ohm::shell::ErrorBoxText(error.Message()), caption);
+        },
+        [&](const std::string& text) { PushBox(effects, "error", text, caption); });
+  }
+  ohm::SetMathReportPresenter(previous);
+  return effects;
+}
+
+// Reads the decimal separator from the browser's language again; answers it.
+std::string LoadNumberFormat() {
+  ohm::LoadNumberFormat();
+  return std::string(1, ohm::DecimalChar());
+}
+
+std::string ApplicationTitle() { return Title(); }
+
+}  // namespace
+
+int main() {
+  // Start-up, as the desktop program's: a clean floating-point unit and the
+  // decimal separator of the user's language.
+  ohm::ResetFloatUnit();
+  ohm::LoadNumberFormat();
+  return 0;
+}
+
+EMSCRIPTEN_BINDINGS(ohmcalc) {
+  emscripten::function("layout", &Layout);
+  emscripten::function("placeControls", &PlaceControls);
+  emscripten::function("keyAction", &KeyAction);
+  emscripten::function("firstFocus", &FirstFocus);
+  emscripten::function("defaultButton", &DefaultButton);
+  emscripten::function("selectsAllOnFocus", &SelectsAllOnFocus);
+  emscripten::function("click", &Click);
+  emscripten::function("loadNumberFormat", &LoadNumberFormat);
+  emscripten::function("applicationTitle", &ApplicationTitle);
+}
