@@ -8,9 +8,9 @@
     shell/common  -> shell/common, form, core, platform
     shell/<kind>  -> its own directory, shell/common, form, core, platform
 
-No shell includes another shell's headers, and no layer below the shells
-includes a toolkit's headers (Qt's, windows.h) or any other system header
-that names a window system. Prints each include that runs against the
+No shell includes another shell's headers, and neither the core, the form
+nor the shared shell rules include a toolkit's or window system's headers
+(Qt's, windows.h, emscripten's, X11's). Prints each include that runs against the
 layering and exits 1; exits 0 when there is none.
 
 --self-test plants a tree with one include of each kind, good and bad, and
@@ -33,11 +33,12 @@ ALLOWED = {
 }
 # The core asks the system only in these files.
 CORE_ASKS_THE_SYSTEM = {"core/number_text.cpp", "core/math_report.cpp"}
-# System headers of window systems and toolkits, kept out of the layers below
-# the shells (platform's own Win32 file excepted: it is where the system is asked).
+# System headers of window systems and toolkits, kept out of the core, the
+# form and the shared shell rules (the platform layer is where the system is
+# asked: its files include what they ask).
 TOOLKIT_HEADER = re.compile(r"^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|windows\.h|windowsx\.h|winuser\.h|"
                             r"X11/.*|emscripten.*)$")
-PLATFORM_WIN32_FILE = "platform/platform_win32.cpp"
+TOOLKIT_FREE = ("core", "form", "shell/common")
 
 
 def layer_of(path):
@@ -76,9 +77,8 @@ def problems_in(src_root):
                     kind, included = match.groups()
                     where = f"src/{path}:{number}: #include {kind}{included}{'>' if kind == '<' else kind}"
                     if kind == "<":
-                        if (not layer.startswith("shell/") or layer == "shell/common") and \
-                                TOOLKIT_HEADER.match(included) and path != PLATFORM_WIN32_FILE:
-                            found.append(f"{where}: a toolkit header below the shells")
+                        if layer in TOOLKIT_FREE and TOOLKIT_HEADER.match(included):
+                            found.append(f"{where}: a toolkit header in {layer}")
                         continue
                     # A quoted include names a path under src/, or one beside the
                     # file; the build's generated files (Qt's moc) are neither.
@@ -115,6 +115,8 @@ def self_test():
         "core/d.cpp": ("#include <QString>", True),
         "platform/platform.h": ("#include <string>", False),
         "platform/platform_win32.cpp": ("#include <windows.h>", False),
+        "platform/platform_web.cpp": ("#include <emscripten.h>", False),
+        "shell/common/q.cpp": ("#include <emscripten/val.h>", True),
         "platform/e.cpp": ('#include "core/b.h"', True),
         "form/c.h": ('#include "core/b.h"', False),
         "form/f.cpp": ('#include "shell/common/g.h"', True),
