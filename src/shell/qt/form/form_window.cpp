@@ -392,8 +392,10 @@ void FormWindow::showEvent(QShowEvent* event) {
   // shown by the system's "show normal" is: on a display without a window
   // manager nothing else would ever give it the keyboard, and its first
   // activation is what puts the focus into Edit1 with its text selected.
-  // Qt defers the request until the window is mapped.
-  if (!activatedOnShow_ && isWindow() && !isMinimized()) {
+  // Qt defers the request until the window is mapped. (A Wayland compositor
+  // activates a new window itself and refuses such requests with a warning.)
+  if (!activatedOnShow_ && isWindow() && !isMinimized() &&
+      QGuiApplication::platformName() != QLatin1String("wayland")) {
     activatedOnShow_ = true;
     activateWindow();
   }
