@@ -367,8 +367,8 @@ class FormWindowTest : public QObject {
     }
   }
 
-  // A single-line field pastes the text before the first line break, by
-  // every route a paste takes.
+  // A single-line field pastes the text before the first line break (LF or
+  // CR LF, as the Windows edit control), by every route a paste takes.
   void pasteKeepsTheFirstLine_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("field");
@@ -376,8 +376,10 @@ class FormWindowTest : public QObject {
                               << "12";
     QTest::newRow("CR LF") << "12\r\n"
                            << "12";
-    QTest::newRow("lone CR") << "12\r34"
-                             << "12";
+    QTest::newRow("CR LF inside") << "x\r\ny"
+                                  << "x";
+    QTest::newRow("lone CR stays") << "12\r34"
+                                   << "12\r34";
     QTest::newRow("two lines") << "1e3\n7"
                                << "1e3";
     QTest::newRow("blank first line") << "\n12"

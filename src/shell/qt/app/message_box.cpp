@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -100,7 +101,15 @@ class CopyableMessageBox : public QMessageBox {
  public:
   explicit CopyableMessageBox(const MessageBoxRequest& request)
       : QMessageBox(request.icon, request.caption, request.text, request.buttons),
-        fullText_(request.text) {}
+        fullText_(request.text) {
+    restore_.setSingleShot(true);
+    restore_.setInterval(0);
+    connect(&restore_, &QTimer::timeout, this, [this] {
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+      show();
+      activateWindow();
+    });
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -124,19 +133,13 @@ class CopyableMessageBox : public QMessageBox {
   void changeEvent(QEvent* event) override {
     QMessageBox::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            activateWindow();
-          },
-          Qt::QueuedConnection);
+      restore_.start();  // once the state change has been handled
     }
   }
 
  private:
   QString fullText_;
+  QTimer restore_;
 };
 
 }  // namespace

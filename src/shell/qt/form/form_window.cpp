@@ -41,12 +41,17 @@ QString FromUtf8(std::string_view text) {
 QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 // What a single-line field takes of a pasted or dropped text: the text before
-// its first line break (CR or LF), so that a line copied with its line end
-// pastes as the line alone.
+// its first line break, LF or CR LF alike, so that a line copied with its
+// line end pastes as the line alone (as the Windows edit control pastes).
 QString FirstLine(const QString& text) {
-  const auto lineBreak =
-      std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-  return text.left(lineBreak - text.cbegin());
+  qsizetype end = text.indexOf(u'\n');
+  if (end < 0) {
+    return text;
+  }
+  if (end > 0 && text.at(end - 1) == u'\r') {
+    --end;
+  }
+  return text.left(end);
 }
 
 // Pastes the clipboard (or the X selection) into a field, first line only;
@@ -404,8 +409,10 @@ void FormWindow::showEvent(QShowEvent* event) {
   // shown by the system's "show normal" is: on a display without a window
   // manager nothing else would ever give it the keyboard, and its first
   // activation is what puts the focus into Edit1 with its text selected.
-  // Qt defers the request until the window is mapped.
-  if (!activatedOnShow_ && isWindow() && !isMinimized()) {
+  // Qt defers the request until the window is mapped. (A Wayland compositor
+  // activates a new window itself and refuses such requests with a warning.)
+  if (!activatedOnShow_ && isWindow() && !isMinimized() &&
+      QGuiApplication::platformName() != QLatin1String("wayland")) {
     activatedOnShow_ = true;
     activateWindow();
   }
