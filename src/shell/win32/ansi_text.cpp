@@ -7,16 +7,22 @@
 namespace ohm::win32 {
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  if (utf8.empty()) return {};
+  if (utf8.empty()) {
+    return {};
+  }
   const int utf8Length = static_cast<int>(utf8.size());
   const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, nullptr, 0);
-  if (wideLength <= 0) return {};
+  if (wideLength <= 0) {
+    return {};
+  }
   std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, wide.data(), wideLength);
   // No default character given: the code page's own is used.
   const int ansiLength =
       WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (ansiLength <= 0) return {};
+  if (ansiLength <= 0) {
+    return {};
+  }
   std::string ansi(static_cast<std::size_t>(ansiLength), '\0');
   WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), ansiLength, nullptr,
                       nullptr);

@@ -192,7 +192,9 @@ std::string TForm1Window::Text(ControlId field) const {
 }
 
 void TForm1Window::SetText(ControlId field, const std::string& text) {
-  if (Text(field) == text) return;  // the field keeps its caret and selection
+  if (Text(field) == text) {
+    return;  // the field keeps its caret and selection
+  }
   SetWindowTextA(controls_[IndexOf(field)], text.c_str());
 }
 
@@ -200,25 +202,33 @@ std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
   // The control that owns the window: the window itself or one of its parents.
   for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
     for (std::size_t i = 0; i < kControlCount; ++i) {
-      if (controls_[i] == w) return ControlAt(i);
+      if (controls_[i] == w) {
+        return ControlAt(i);
+      }
     }
   }
   return std::nullopt;
 }
 
 bool TForm1Window::KeyNotice(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+    return false;
+  }
   const std::optional<ControlId> focused = ControlOf(message.hwnd);
-  if (!focused) return false;
+  if (!focused) {
+    return false;
+  }
   const Key key = KeyOf(message.wParam);
-  if (key == Key::Other) return false;
+  if (key == Key::Other) {
+    return false;
+  }
   const Modifiers modifiers{IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)};
   const KeyAction action = KeyActionFor(*focused, key, modifiers);
   switch (action.kind) {
     case KeyAction::Kind::LetControlHandle:
-      return false;
     case KeyAction::Kind::ClickOnRelease:
-      // A push button presses itself on Space and clicks on its release.
+      // The control handles the key itself; a push button presses itself on
+      // Space and clicks on its release.
       return false;
     case KeyAction::Kind::Nothing:
       return true;
@@ -257,7 +267,9 @@ void TForm1Window::OnFocusGained(ControlId control) {
   const std::optional<ControlId> defaultButton = DefaultButtonFor(control);
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const ControlId id = ControlAt(i);
-    if (!IsButton(id)) continue;
+    if (!IsButton(id)) {
+      continue;
+    }
     const LONG_PTR style = (defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
     SendMessageA(controls_[i], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
   }
@@ -273,7 +285,9 @@ void TForm1Window::OnFocusGained(ControlId control) {
 }
 
 void TForm1Window::OnActivate(bool active) {
-  if (!active) return;
+  if (!active) {
+    return;
+  }
   if (lastFocused_) {
     FocusControl(*lastFocused_, FocusCause::Reactivation);
   } else {
@@ -284,7 +298,9 @@ void TForm1Window::OnActivate(bool active) {
 void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto child = reinterpret_cast<HWND>(lParam);
   const std::optional<ControlId> control = ControlOf(child);
-  if (!control) return;
+  if (!control) {
+    return;
+  }
   const UINT code = HIWORD(wParam);
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
     OnFocusGained(*control);
@@ -303,7 +319,9 @@ void TForm1Window::Paint() {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   const WindowLayout& layout = TForm1::Layout();
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    if (layout.controls[i].controlClass != ControlClass::TLabel) continue;
+    if (layout.controls[i].controlClass != ControlClass::TLabel) {
+      continue;
+    }
     const Rect& r = placed_[i];
     RECT box{r.left - scrollX_, r.top - scrollY_, r.Right() - scrollX_, r.Bottom() - scrollY_};
     ExtTextOutA(dc, box.left, box.top, ETO_OPAQUE | ETO_CLIPPED, &box, ansiCaptions_[i].c_str(),
@@ -314,7 +332,9 @@ void TForm1Window::Paint() {
 }
 
 void TForm1Window::UpdateScrollBars() {
-  if (updatingScrollBars_) return;
+  if (updatingScrollBars_) {
+    return;
+  }
   updatingScrollBars_ = true;
   const Size range = ScrollRange(placed_);
   // Showing one bar narrows the client area for the other: settle in turns.
@@ -399,7 +419,9 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<TForm1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (self == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
   // Nothing unwinds through the system's frames: what leaves the handling of
   // a message goes to the application's error handling, and the message
   // counts as handled.

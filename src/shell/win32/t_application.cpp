@@ -56,7 +56,9 @@ TApplication* Application() { return theApplication; }
 TApplication::TApplication() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   icon_ = LoadIconA(instance, "MAINICON");
-  if (icon_ == nullptr) icon_ = LoadIconA(nullptr, IDI_APPLICATION);
+  if (icon_ == nullptr) {
+    icon_ = LoadIconA(nullptr, IDI_APPLICATION);
+  }
   const std::string title = ProgramTitle();
 
   WNDCLASSA existing{};
@@ -87,7 +89,9 @@ TApplication::TApplication() {
   HMENU systemMenu = GetSystemMenu(handle_, FALSE);
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
-  if (IsVersion4OrLater()) DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  if (IsVersion4OrLater()) {
+    DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  }
   // The one application object, once nothing of its construction can fail.
   theApplication = this;
 }
@@ -109,7 +113,9 @@ std::string TApplication::Title() const {
 
 void TApplication::CreateForm() {
   // Only the first form becomes the main window; this program has one.
-  if (mainForm_) return;
+  if (mainForm_) {
+    return;
+  }
   mainForm_ = std::make_unique<TForm1Window>(*this);
 }
 
@@ -119,7 +125,9 @@ void TApplication::Run() {
     bool& running;
     ~RunningMark() { running = false; }
   } mark{running_};
-  if (!mainForm_) return;
+  if (!mainForm_) {
+    return;
+  }
   const StartupWindowState state = WindowStateForShowCommand(platform::StartupShowCommand());
   if (state == StartupWindowState::kMinimized) {
     startedMinimized_ = true;
@@ -170,7 +178,9 @@ void TApplication::UpdateVisible() {
 }
 
 void TApplication::Minimize() {
-  if (IsIconic(handle_)) return;
+  if (IsIconic(handle_)) {
+    return;
+  }
   SetActiveWindow(handle_);
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
   if (main != nullptr && IsWindowEnabled(main)) {
@@ -199,7 +209,9 @@ void TApplication::PassActivation() {
 }
 
 void TApplication::Restore() {
-  if (!IsIconic(handle_)) return;
+  if (!IsIconic(handle_)) {
+    return;
+  }
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
   if (main != nullptr && IsWindowEnabled(main)) {
     DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -235,10 +247,14 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   }
   switch (message) {
     case WM_CLOSE:
-      if (mainForm_) SendMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+      if (mainForm_) {
+        SendMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+      }
       return 0;
     case WM_ENDSESSION:
-      if (wParam != 0) terminated_ = true;
+      if (wParam != 0) {
+        terminated_ = true;
+      }
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
@@ -273,7 +289,9 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   try {
-    if (HWND captured = GetCapture()) SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    if (HWND captured = GetCapture()) {
+      SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    }
     shell::DispatchError(
         error, [this](const Exception& exception) { ShowError(exception); },
         [this](const std::string& text) {
@@ -334,7 +352,9 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
                  0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
   }
   for (HWND window : disabled.windows) {
-    if (IsWindow(window)) EnableWindow(window, TRUE);
+    if (IsWindow(window)) {
+      EnableWindow(window, TRUE);
+    }
   }
   SetActiveWindow(active);
 }

@@ -50,6 +50,8 @@ QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int lin
       }
     }
     for (; end < text.size() && text.at(end).isSpace(); ++end) {
+      // The loop's condition keeps end below text.size().
+      // cppcheck-suppress containerOutOfBounds
       out += text.at(end);
     }
     at = end;

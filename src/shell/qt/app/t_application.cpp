@@ -73,8 +73,8 @@ void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sende
     shell::DispatchError(
         error, [this](const Exception& exception) { ShowError(exception); },
         [this](const std::string& text) {
-          presenter_({QString::fromStdString(text), title_, QMessageBox::Critical,
-                      QMessageBox::Ok});
+          presenter_(
+              {QString::fromStdString(text), title_, QMessageBox::Critical, QMessageBox::Ok});
         });
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
