@@ -290,7 +290,10 @@ bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   const std::optional<ControlId> id = FocusableId(watched);
-  if (id && IsField(*id) && FilterFieldPaste(*static_cast<QLineEdit*>(watched), *event)) {
+  // A field being destroyed still sends events here, by then no longer a
+  // QLineEdit: qobject_cast sees that where a static_cast could not.
+  auto* const field = id && IsField(*id) ? qobject_cast<QLineEdit*>(watched) : nullptr;
+  if (field != nullptr && FilterFieldPaste(*field, *event)) {
     return true;
   }
   if (id) {
