@@ -212,6 +212,11 @@ void TApplication::Restore() {
     startedMinimized_ = false;
     mainForm_->Show(SW_SHOWNORMAL);
   }
+  // Restored and still active: the main window takes over at once. A window
+  // manager's request that the application window take the input (it comes
+  // right after the restore) then finds the focus in the main window and the
+  // input goes there; the application window, without an area, cannot take it.
+  PassActivation();
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
