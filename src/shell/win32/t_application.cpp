@@ -202,6 +202,9 @@ void TApplication::Restore() {
   if (!IsIconic(handle_)) return;
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
   if (main != nullptr && IsWindowEnabled(main)) {
+    // The main window comes back first: under a window manager it is then
+    // on the screen sooner, by the time the input focus is put on it.
+    if (mainForm_->Visible()) ShowWindow(main, SW_SHOW);
     DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
     ShowWinNoAnimate(handle_, SW_RESTORE);
