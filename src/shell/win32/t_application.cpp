@@ -202,8 +202,10 @@ void TApplication::Restore() {
   if (!IsIconic(handle_)) return;
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
   if (main != nullptr && IsWindowEnabled(main)) {
-    // The main window comes back first: under a window manager it is then
-    // on the screen sooner, by the time the input focus is put on it.
+    // The main window comes back first. Under a window manager the input
+    // focus is put on it while the manager's request that the application
+    // window take the input is handled, and it holds only once the manager
+    // has the main window on the screen: shown first, it is there sooner.
     if (mainForm_->Visible()) ShowWindow(main, SW_SHOW);
     DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
