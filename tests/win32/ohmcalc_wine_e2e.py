@@ -533,10 +533,19 @@ def run_window_manager(session):
         session.xdotool("windowactivate", entry)
     check_soon(lambda: (lambda s: s.active() and s.focused_id() == EDIT3)(session.probe()),
                "activated again, the main window is back and active with the focus on Edit3")
-    # Not checked here: that keys typed now reach Edit3. Under this Wine
-    # (8.0) and Openbox the X input focus sometimes ends on no window after
-    # the activation is passed on (Wine asks no manager to focus a window it
-    # activates itself), and the keys are then lost until a click.
+    # Keys typed now reach Edit3, as the user's keys do, without a click: X's
+    # input focus is on a window of the program.
+    before = field_text(session, EDIT3)
+    session.keys(CAPTION, "End", "type:5")
+    try:
+        wait_for("the key in Edit3", lambda: field_text(session, EDIT3) == before + "5",
+                 timeout=10)
+    except Failure:
+        focus = session.xdotool("getwindowfocus").strip()
+        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
+        raise Failure(f"after the restore the key 5 reaches Edit3 ({before!r} + '5'; got "
+                      f"{field_text(session, EDIT3)!r}; X focus {focus!r}, {active})") from None
+    print("ok: after the restore the key 5 typed reaches Edit3", flush=True)
     session.screenshot("win32-wm-restored.png")
     # The user makes sure of the window (the manager activates it), then
     # closes it with Alt+F4.

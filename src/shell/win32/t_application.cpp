@@ -214,6 +214,11 @@ void TApplication::Restore() {
   }
   HWND main = mainForm_ ? mainForm_->Handle() : nullptr;
   if (main != nullptr && IsWindowEnabled(main)) {
+    // The main window comes back first. Under a window manager the input
+    // focus is put on it while the manager's request that the application
+    // window take the input is handled, and it holds only once the manager
+    // has the main window on the screen: shown first, it is there sooner.
+    if (mainForm_->Visible()) ShowWindow(main, SW_SHOW);
     DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
     ShowWinNoAnimate(handle_, SW_RESTORE);
@@ -224,6 +229,11 @@ void TApplication::Restore() {
     startedMinimized_ = false;
     mainForm_->Show(SW_SHOWNORMAL);
   }
+  // Restored and still active: the main window takes over at once. A window
+  // manager's request that the application window take the input (it comes
+  // right after the restore) then finds the focus in the main window and the
+  // input goes there; the application window, without an area, cannot take it.
+  PassActivation();
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
