@@ -15,6 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A statically linked glibc program cannot load the system's compiled locales:
+# every named locale gives the C locale's data (tests/platform stands aside).
+set(OHM_STATIC_GLIBC ON)
 
 # Test programs, test discovery and the golden files run under the emulator.
 find_program(OHM_QEMU_PROGRAM ${OHM_QEMU})

@@ -15,6 +15,10 @@
 namespace ohm::platform {
 namespace {
 
+#ifndef OHM_STATIC_GLIBC
+#define OHM_STATIC_GLIBC 0
+#endif
+
 bool LocaleIsGenerated(const char* name) {
   locale_t locale = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr)) {
@@ -30,6 +34,10 @@ class UserLocale : public ::testing::TestWithParam<std::pair<const char*, char>>
   void SetUp() override {
     if (const char* old = getenv("LC_ALL")) {
       saved_ = old;
+    }
+    if (OHM_STATIC_GLIBC && std::string(GetParam().first) != "C") {
+      GTEST_SKIP() << "a statically linked glibc program cannot load the system's compiled "
+                      "locales: every named locale gives the C locale's data";
     }
     if (!LocaleIsGenerated(GetParam().first)) {
       GTEST_SKIP() << "the locale " << GetParam().first << " is not generated on this system";
