@@ -218,7 +218,9 @@ void TApplication::Restore() {
     // focus is put on it while the manager's request that the application
     // window take the input is handled, and it holds only once the manager
     // has the main window on the screen: shown first, it is there sooner.
-    if (mainForm_->Visible()) ShowWindow(main, SW_SHOW);
+    if (mainForm_->Visible()) {
+      ShowWindow(main, SW_SHOW);
+    }
     DefWindowProcA(handle_, WM_SYSCOMMAND, SC_RESTORE, 0);
   } else {
     ShowWinNoAnimate(handle_, SW_RESTORE);
