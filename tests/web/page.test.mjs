@@ -47,9 +47,13 @@ async function prepare(page, texts, id) {
   );
 }
 
+// Closes the open box and waits until the click that opened it has run to
+// its end (fields written, focus back), or the next box is open.
 async function closeBox(page) {
   await page.click("#box-ok");
-  await page.waitForFunction(() => !document.getElementById("box").open);
+  await page.waitForFunction(
+    () => document.getElementById("box").open || document.documentElement.dataset.busy === undefined,
+  );
 }
 
 describe("the page in en-US", () => {

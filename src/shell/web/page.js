@@ -203,6 +203,9 @@
       return;
     }
     running = true;
+    // Marks the page busy until the click has run to its end, boxes and
+    // focus included: a box's close event arrives a task after it closes.
+    document.documentElement.dataset.busy = "true";
     try {
       const effects = heart.click(button, fields.map((field) => field.value));
       for (const effect of effects) {
@@ -218,6 +221,7 @@
       if (document.activeElement !== controls[button]) {
         focusControl(button, "program");
       }
+      delete document.documentElement.dataset.busy;
     }
   }
   for (const button of controls.slice(6)) {
