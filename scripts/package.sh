@@ -3,7 +3,8 @@
 #   - the Debian package from the release build (CPack, dependencies from
 #     dpkg-shlibdeps), its control data, Debian's own checker (lintian: no
 #     error and no warning; its informational remarks are shown, not
-#     enforced), and the installed program's end-to-end smoke test (opens,
+#     enforced), no library search path in the program (RPATH, RUNPATH),
+#     and the installed program's end-to-end smoke test (opens,
 #     10 and 40 give 20, closes with code 0);
 #   - the Windows zips from the win64 and win32 builds, where those presets
 #     exist: their contents, and that the program in them is stripped.
@@ -70,6 +71,13 @@ else
   dpkg -x "$deb" "$scratch/root"
   app=$scratch/root/usr/bin/ohmcalc
   echo "package: unpacked into a scratch root"
+fi
+# The program finds its libraries where the system keeps them, nowhere else:
+# a search path of its own would be tried first on every start.
+if readelf -d "$app" | grep -E -q '\((RPATH|RUNPATH)\)'; then
+  echo "package: $app has a library search path of its own:" >&2
+  readelf -d "$app" | grep -E '\((RPATH|RUNPATH)\)' >&2
+  exit 1
 fi
 if ldd "$app" | grep -q 'not found'; then
   ldd "$app"
