@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLatin1String>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "core/math_report.h"
@@ -107,7 +111,21 @@ int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWind
   // read and written by the core's own rules with the separator that
   // LoadNumberFormat fetches, so the C library keeps the "C" number format.
   std::setlocale(LC_NUMERIC, "C");
-  return RunApplication(application, makeMainWindow, hooks);
+  const int exitCode = RunApplication(application, makeMainWindow, hooks);
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    // Everything of the program's own is gone by now; what is left is Qt's
+    // teardown of its Wayland connection, and that can hang for good (Qt
+    // 6.4): the connection's two reader threads are stopped one after the
+    // other, and when the first one is stopped just after the main thread
+    // prepared a read for it, that read is never taken; the second then
+    // waits in wl_display_read_events for it forever, and the destructor
+    // waits for the second. The window is closed but the process would
+    // stay. So the program ends here, with its exit code; the compositor
+    // sees the connection close as it does for any client that ends.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+  return exitCode;
 }
 
 }  // namespace ohm::qt
