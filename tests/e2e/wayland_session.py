@@ -179,7 +179,29 @@ class WaylandSession:
         try:
             return self.app.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end") from None
+            raise TestFailure("the program did not end; where its threads wait:\n"
+                              + self._threads()) from None
+
+    def _threads(self):
+        """Each thread of the running program, its name and the kernel function
+        it sleeps in (a futex, a poll, a pipe write), as /proc tells."""
+        task = f"/proc/{self.app.pid}/task"
+        lines = []
+        try:
+            tids = sorted(os.listdir(task), key=int)
+        except OSError:
+            return "  (not readable)"
+        for tid in tids:
+            fields = []
+            for name in ("comm", "wchan"):
+                try:
+                    with open(os.path.join(task, tid, name), encoding="ascii",
+                              errors="replace") as f:
+                        fields.append(f.read().strip())
+                except OSError:
+                    fields.append("?")
+            lines.append(f"  {tid} {fields[0]}: {fields[1]}")
+        return "\n".join(lines)
 
     # --- input through the remote control -------------------------------------
 
