@@ -229,12 +229,17 @@ class WaylandSession:
         self.keys(*text)
 
     def click(self, x, y):
-        """A left click at x, y in the compositor's logical coordinates. The
-        seat's pointer is added on the first click; the program must have
-        bound it (seen in its protocol log) before it can take a click."""
+        """A left click at x, y in the compositor's logical coordinates, on a
+        window of the program. The seat's pointer is added on the first click
+        and moved there; the click follows once the pointer has entered the
+        program's window (wl_pointer.enter in its protocol log): only then
+        does weston hold the program's pointer, so that the buttons reach it.
+        The program's request for the pointer shows in its log as it is sent,
+        before weston has it."""
         if "remote: pointer done" not in self.weston_output():
-            self._command("pointer")
-            self.wait_request("wl_seat.get_pointer")
+            self._command("pointer", f"move {int(x)} {int(y)}")
+            wait_for("the pointer to enter the program's window",
+                     lambda: self._alive() and self.events("wl_pointer.enter"), 10)
         self._command(f"click {int(x)} {int(y)}")
 
     def close_request(self):
