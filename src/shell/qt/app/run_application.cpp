@@ -113,15 +113,16 @@ int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWind
   std::setlocale(LC_NUMERIC, "C");
   const int exitCode = RunApplication(application, makeMainWindow, hooks);
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    // Everything of the program's own is gone by now; what is left is Qt's
-    // teardown of its Wayland connection, and that can hang for good (Qt
-    // 6.4): the connection's two reader threads are stopped one after the
-    // other, and when the first one is stopped just after the main thread
-    // prepared a read for it, that read is never taken; the second then
-    // waits in wl_display_read_events for it forever, and the destructor
-    // waits for the second. The window is closed but the process would
-    // stay. So the program ends here, with its exit code; the compositor
-    // sees the connection close as it does for any client that ends.
+    // Everything of the program's own is gone by now; what is left is the
+    // teardown of Qt's Wayland connection, and that can hang for good (Qt
+    // 6.4's plugin): its two reader threads are stopped one after the other.
+    // When the first is stopped just after the main thread prepared a read
+    // for it, before it woke, it leaves without taking or cancelling that
+    // read; the second, woken by data from the compositor, then waits in
+    // wl_display_read_events for that read forever, and the destructor
+    // waits for the second. The window would be closed and the process
+    // still there. So the program ends here, with its exit code; the
+    // compositor sees the connection close as for any client that ends.
     std::fflush(nullptr);
     std::_Exit(exitCode);
   }
