@@ -12,8 +12,4 @@ cmake --preset dev -DOHM_WAYLAND_TESTS=ON >/dev/null
 cmake --build --preset dev -j "$jobs" --target ohmcalc weston_remote_wayland \
   high_dpi_wayland_test form_window_test t_application_tests form_window_soak_test \
   form_window_hostile_input_test
-# A test that fails is run once more: in one fresh-clone run out of several,
-# two cases saw the window close but the program not end within 15 s, and
-# passed on every rerun since. A failure twice running still fails the stage,
-# and the first failure's output stays in the log.
-ctest --preset dev -j "$jobs" -L wayland --output-on-failure --repeat until-pass:2
+ctest --preset dev -j "$jobs" -L wayland --output-on-failure

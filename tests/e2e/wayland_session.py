@@ -179,7 +179,29 @@ class WaylandSession:
         try:
             return self.app.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end") from None
+            raise TestFailure("the program did not end; where its threads wait:\n"
+                              + self._threads()) from None
+
+    def _threads(self):
+        """Each thread of the running program, its name and the kernel function
+        it sleeps in (a futex, a poll, a pipe write), as /proc tells."""
+        task = f"/proc/{self.app.pid}/task"
+        lines = []
+        try:
+            tids = sorted(os.listdir(task), key=int)
+        except OSError:
+            return "  (not readable)"
+        for tid in tids:
+            fields = []
+            for name in ("comm", "wchan"):
+                try:
+                    with open(os.path.join(task, tid, name), encoding="ascii",
+                              errors="replace") as f:
+                        fields.append(f.read().strip())
+                except OSError:
+                    fields.append("?")
+            lines.append(f"  {tid} {fields[0]}: {fields[1]}")
+        return "\n".join(lines)
 
     # --- input through the remote control -------------------------------------
 
@@ -207,12 +229,17 @@ class WaylandSession:
         self.keys(*text)
 
     def click(self, x, y):
-        """A left click at x, y in the compositor's logical coordinates. The
-        seat's pointer is added on the first click; the program must have
-        bound it (seen in its protocol log) before it can take a click."""
+        """A left click at x, y in the compositor's logical coordinates, on a
+        window of the program. The seat's pointer is added on the first click
+        and moved there; the click follows once the pointer has entered the
+        program's window (wl_pointer.enter in its protocol log): only then
+        does weston hold the program's pointer, so that the buttons reach it.
+        The program's request for the pointer shows in its log as it is sent,
+        before weston has it."""
         if "remote: pointer done" not in self.weston_output():
-            self._command("pointer")
-            self.wait_request("wl_seat.get_pointer")
+            self._command("pointer", f"move {int(x)} {int(y)}")
+            wait_for("the pointer to enter the program's window",
+                     lambda: self._alive() and self.events("wl_pointer.enter"), 10)
         self._command(f"click {int(x)} {int(y)}")
 
     def close_request(self):

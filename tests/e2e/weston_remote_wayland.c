@@ -16,8 +16,8 @@
  *   close        send xdg_toplevel.close to the window with the keyboard focus
  *   pointer      give the seat a pointer too (not at start, so that no cursor
  *                shows in screenshots before; clients bind it a moment later)
- *   click X Y    move the pointer to X, Y (global logical coordinates) and
- *                click the left button there
+ *   move X Y     move the pointer to X, Y (global logical coordinates)
+ *   click X Y    move the pointer to X, Y and click the left button there
  *
  * Keys pass through the compositor's own input path (notify_key), so the
  * client sees wl_keyboard key and modifiers events as from a keyboard; close
@@ -73,11 +73,17 @@ static void send_key(struct remote* remote, uint32_t code, enum wl_keyboard_key_
   notify_key(&remote->seat, &now, code, state, STATE_UPDATE_AUTOMATIC);
 }
 
-static void click(struct remote* remote, double x, double y) {
+static void move(struct remote* remote, double x, double y) {
   struct timespec now;
   weston_compositor_get_time(&now);
   notify_motion_absolute(&remote->seat, &now, x, y);
   notify_pointer_frame(&remote->seat);
+}
+
+static void click(struct remote* remote, double x, double y) {
+  struct timespec now;
+  move(remote, x, y);
+  weston_compositor_get_time(&now);
   notify_button(&remote->seat, &now, kButtonLeft, WL_POINTER_BUTTON_STATE_PRESSED);
   notify_pointer_frame(&remote->seat);
   weston_compositor_get_time(&now);
@@ -111,13 +117,18 @@ static void run_command(struct remote* remote, const char* line) {
     weston_log("remote: pointer done\n");
     return;
   }
-  if (sscanf(line, "click %d %d", &x, &y) == 2) {
+  if (sscanf(line, "move %d %d", &x, &y) == 2 || sscanf(line, "click %d %d", &x, &y) == 2) {
+    const int clicks = line[0] == 'c';
     if (weston_seat_get_pointer(&remote->seat) == NULL) {
-      weston_log("remote: click without a pointer\n");
+      weston_log("remote: %s without a pointer\n", clicks ? "click" : "move");
       return;
     }
-    click(remote, x, y);
-    weston_log("remote: click %d %d done\n", x, y);
+    if (clicks) {
+      click(remote, x, y);
+    } else {
+      move(remote, x, y);
+    }
+    weston_log("remote: %s %d %d done\n", clicks ? "click" : "move", x, y);
     return;
   }
   int fields = sscanf(line, "%15s %u", verb, &code);

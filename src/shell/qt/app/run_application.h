@@ -30,7 +30,9 @@ struct ApplicationHooks {
 // the Qt application, the application object, the math report box and the
 // quit signals; makes the main window, shows it and runs the event loop until
 // the window is closed or the program is asked to end. Returns the exit code:
-// 0 after a normal end, 1 when the start failed (after its error box).
+// 0 after a normal end, 1 when the start failed (after its error box). On
+// Wayland the process ends here with that code instead, without Qt's own
+// teardown of the connection, which can hang (see the source).
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks = {});
 
