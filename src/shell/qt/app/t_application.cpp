@@ -1,7 +1,6 @@
 #include "shell/qt/app/t_application.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -29,18 +28,14 @@ QImage ReadImageAs(const QString& path, const char* format) {
 }  // namespace
 
 QIcon LoadApplicationIcon() {
+  // The one picture of 32 x 32 pixels. The scalable drawing goes to the
+  // desktop's icon theme with the package, not into the program: reading it
+  // here would load Qt's SVG plugin, or look through every image format
+  // plugin where that is missing, on every start.
   QIcon icon;
-  const QString drawing = QStringLiteral(":/ohmcalc/ohmcalc.svg");
   const QImage bitmap = ReadImageAs(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), "png");
   if (!bitmap.isNull()) {
     icon.addPixmap(QPixmap::fromImage(bitmap));
-  }
-  // The scalable picture only where Qt has its SVG reader installed (asked
-  // for by name, which loads at most that one plugin).
-  QImageReader svgReader(drawing, QByteArrayLiteral("svg"));
-  svgReader.setAutoDetectImageFormat(false);
-  if (QFile::exists(drawing) && svgReader.canRead()) {
-    icon.addFile(drawing);
   }
   if (icon.isNull()) {
     icon = QIcon::fromTheme(QStringLiteral("application-x-executable"),
