@@ -12,6 +12,7 @@
 
 #include "shell/qt/form/form_window.h"
 #include "shell/qt/form/high_dpi.h"
+#include "shell/qt/form/wayland_exit.h"
 
 using ohm::qt::FormWindow;
 
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
   ohm::qt::PrepareHighDpi();
   QApplication app(argc, argv);
   HighDpiWaylandTest test;
-  return QTest::qExec(&test, argc, argv);
+  const int result = QTest::qExec(&test, argc, argv);
+  ohm::qt::ExitBeforeWaylandTeardown(result);
+  return result;
 }
 
 #include "high_dpi_wayland_test.moc"

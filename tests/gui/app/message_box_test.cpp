@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "shell/qt/app/message_box.h"
+#include "wayland_safe_test_main.h"
 
 namespace {
 
@@ -72,5 +73,5 @@ class MessageBoxTest : public QObject {
 
 }  // namespace
 
-QTEST_MAIN(MessageBoxTest)
+OHM_QTEST_MAIN(MessageBoxTest)
 #include "message_box_test.moc"

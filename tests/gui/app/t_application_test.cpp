@@ -23,6 +23,7 @@
 #include "shell/qt/app/message_box.h"
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/app/t_application.h"
+#include "wayland_safe_test_main.h"
 
 namespace ohm::qt {
 namespace {
@@ -378,5 +379,5 @@ class TApplicationTest : public QObject {
 
 }  // namespace ohm::qt
 
-QTEST_MAIN(ohm::qt::TApplicationTest)
+OHM_QTEST_MAIN(ohm::qt::TApplicationTest)
 #include "t_application_test.moc"

@@ -16,6 +16,7 @@
 
 #include "core/errors.h"
 #include "shell/qt/form/form_window.h"
+#include "wayland_safe_test_main.h"
 
 using ohm::ControlId;
 using ohm::qt::FormWindow;
@@ -547,5 +548,5 @@ class FormWindowTest : public QObject {
 
 }  // namespace
 
-QTEST_MAIN(FormWindowTest)
+OHM_QTEST_MAIN(FormWindowTest)
 #include "form_window_test.moc"

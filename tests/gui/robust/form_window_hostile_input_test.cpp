@@ -24,6 +24,7 @@
 #include "core/number_text.h"
 #include "core/quantity_calc.h"
 #include "shell/qt/form/form_window.h"
+#include "wayland_safe_test_main.h"
 
 using ohm::qt::FormWindow;
 
@@ -249,5 +250,5 @@ class FormWindowHostileInputTest : public QObject {
 
 }  // namespace
 
-QTEST_MAIN(FormWindowHostileInputTest)
+OHM_QTEST_MAIN(FormWindowHostileInputTest)
 #include "form_window_hostile_input_test.moc"

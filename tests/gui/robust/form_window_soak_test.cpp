@@ -19,6 +19,7 @@
 #include "core/math_report.h"
 #include "core/number_text.h"
 #include "shell/qt/form/form_window.h"
+#include "wayland_safe_test_main.h"
 
 using ohm::qt::FormWindow;
 
@@ -217,5 +218,5 @@ class FormWindowSoakTest : public QObject {
 
 }  // namespace
 
-QTEST_MAIN(FormWindowSoakTest)
+OHM_QTEST_MAIN(FormWindowSoakTest)
 #include "form_window_soak_test.moc"

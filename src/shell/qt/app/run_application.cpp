@@ -2,12 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QLatin1String>
 
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "core/math_report.h"
@@ -15,6 +11,7 @@
 #include "shell/common/start_up.h"
 #include "shell/qt/app/quit_signals.h"
 #include "shell/qt/app/t_application.h"
+#include "shell/qt/form/wayland_exit.h"
 
 namespace ohm::qt {
 namespace {
@@ -112,20 +109,8 @@ int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWind
   // LoadNumberFormat fetches, so the C library keeps the "C" number format.
   std::setlocale(LC_NUMERIC, "C");
   const int exitCode = RunApplication(application, makeMainWindow, hooks);
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    // Everything of the program's own is gone by now; what is left is the
-    // teardown of Qt's Wayland connection, and that can hang for good (Qt
-    // 6.4's plugin): its two reader threads are stopped one after the other.
-    // When the first is stopped just after the main thread prepared a read
-    // for it, before it woke, it leaves without taking or cancelling that
-    // read; the second, woken by data from the compositor, then waits in
-    // wl_display_read_events for that read forever, and the destructor
-    // waits for the second. The window would be closed and the process
-    // still there. So the program ends here, with its exit code; the
-    // compositor sees the connection close as for any client that ends.
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
-  }
+  // Everything of the program's own is gone by now.
+  ExitBeforeWaylandTeardown(exitCode);
   return exitCode;
 }
 
