@@ -24,31 +24,20 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, display
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from xvfb import start_xvfb  # noqa: E402
 
+from map_watch import program_env, wait_for_map, watch_maps  # noqa: E402
+
 
 def count(command, disp_name, settle, out_file, to_map):
-    conn = display.Display(disp_name)
-    root = conn.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    conn.sync()
-    env = dict(os.environ, DISPLAY=disp_name)
-    env.pop("QT_QPA_PLATFORM", None)
+    conn = watch_maps(disp_name)
+    env = program_env(disp_name)
     dump = ["--dump-before=QXcbWindow::show*"] if to_map else []
     proc = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
                              *dump, *shlex.split(command)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 300
-    mapped = False
-    while not mapped and time.monotonic() < deadline:
-        if conn.pending_events() == 0:
-            time.sleep(0.01)
-            continue
-        event = conn.next_event()
-        mapped = event.type == X.MapNotify and not event.override
+    mapped = wait_for_map(conn, time.perf_counter() + 300, 0.01)
     conn.close()
     if not mapped:
         proc.kill()

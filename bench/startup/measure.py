@@ -20,11 +20,11 @@ import subprocess
 import sys
 import time
 
-from Xlib import X, display
-
 # The private X server is shared with the end-to-end harnesses.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from xvfb import start_xvfb  # noqa: E402
+
+from map_watch import program_env, wait_for_map, watch_maps  # noqa: E402
 
 
 def rss_kib(pid):
@@ -56,33 +56,20 @@ def cpu_ms(pid):
 
 
 def one_run(command, disp_name, idle_seconds):
-    conn = display.Display(disp_name)
-    root = conn.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    conn.sync()
-    env = dict(os.environ, DISPLAY=disp_name)
-    env.pop("QT_QPA_PLATFORM", None)
+    conn = watch_maps(disp_name)
+    env = program_env(disp_name)
     start = time.perf_counter()
     proc = subprocess.Popen(shlex.split(command), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    mapped = None
-    mapped_cpu = None
-    deadline = start + 30
-    while mapped is None and time.perf_counter() < deadline:
-        if conn.pending_events() == 0:
-            time.sleep(0.0005)
-            continue
-        event = conn.next_event()
-        if event.type == X.MapNotify and not event.override:
-            mapped = time.perf_counter() - start
-            # The CPU time the program has used so far: less disturbed than
-            # the wall time by other work on a shared machine.
-            mapped_cpu = cpu_ms_fine(proc.pid)
-            if mapped_cpu is None:
-                mapped_cpu = cpu_ms(proc.pid)
-    if mapped is None:
+    if not wait_for_map(conn, start + 30, 0.0005):
         proc.kill()
         raise RuntimeError(f"no window mapped: {command}")
+    mapped = time.perf_counter() - start
+    # The CPU time the program has used so far: less disturbed than the wall
+    # time by other work on a shared machine.
+    mapped_cpu = cpu_ms_fine(proc.pid)
+    if mapped_cpu is None:
+        mapped_cpu = cpu_ms(proc.pid)
     time.sleep(1.0)  # let the first paint and lazy loading finish
     rss = rss_kib(proc.pid)
     idle = None
