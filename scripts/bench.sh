@@ -16,10 +16,10 @@ bare=build/release/bench/startup/bare_window
 measure=bench/startup/measure.py
 
 echo "== start-up and resident memory ($runs runs each, alternating; ratios to the bare window)"
-/usr/bin/python3 "$measure" --runs "$runs" "bare=$bare" "ohmcalc=$app"
+PYTHONPATH=tests /usr/bin/python3 "$measure" --runs "$runs" "bare=$bare" "ohmcalc=$app"
 
 echo "== idle CPU over 10 s with the window open (3 runs each)"
-/usr/bin/python3 "$measure" --runs 3 --idle 10 "bare=$bare" "ohmcalc=$app"
+PYTHONPATH=tests /usr/bin/python3 "$measure" --runs 3 --idle 10 "bare=$bare" "ohmcalc=$app"
 
 echo "== core number text against the C library"
 build/release/bench/core_bench --benchmark_min_time=0.2

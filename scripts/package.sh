@@ -83,7 +83,7 @@ if ldd "$app" | grep -q 'not found'; then
   ldd "$app"
   exit 1
 fi
-/usr/bin/python3 tests/e2e/ohmcalc_e2e.py smoke --app "$app" --out "$scratch/e2e"
+PYTHONPATH=tests /usr/bin/python3 tests/e2e/ohmcalc_e2e.py smoke --app "$app" --out "$scratch/e2e"
 
 # --- Windows zips --------------------------------------------------------------
 for preset in win64 win32; do

@@ -13,21 +13,20 @@ window (callgrind dumps on entering QXcbWindow::show), the point at which
 measure.py takes the CPU time "to map".
 
 Usage: count_instructions.py [--settle S] [--to-map] [--keep DIR] NAME=COMMAND ...
-Needs valgrind, python3-xlib and Xvfb.
+Needs valgrind, python3-xlib and Xvfb, and the tests folder on PYTHONPATH (the
+package support).
 """
 import argparse
 import os
 import shlex
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from xvfb import start_xvfb  # noqa: E402
-
-from map_watch import program_env, wait_for_map, watch_maps  # noqa: E402
+from map_watch import program_env, wait_for_map, watch_maps
+from support import processes
+from support.xvfb import start_xvfb
 
 
 def count(command, disp_name, settle, out_file, to_map):
@@ -40,8 +39,7 @@ def count(command, disp_name, settle, out_file, to_map):
     mapped = wait_for_map(conn, time.perf_counter() + 300, 0.01)
     conn.close()
     if not mapped:
-        proc.kill()
-        proc.wait()
+        processes.kill(proc)
         raise RuntimeError(f"no window mapped: {command}")
     time.sleep(settle)
     # The count up to this moment, whatever the program would do on its way
@@ -62,8 +60,7 @@ def count(command, disp_name, settle, out_file, to_map):
         except FileNotFoundError:
             pass
         time.sleep(0.2)
-    proc.send_signal(signal.SIGKILL)
-    proc.wait(timeout=120)
+    processes.kill(proc)
     if total is None:
         raise RuntimeError(f"no total in {dumped}")
     return total
@@ -85,8 +82,7 @@ def main():
                               os.path.join(out_dir, f"callgrind.{name}"), args.to_map)
                   for name, command in programs}
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        processes.stop(xvfb)
     base = totals[programs[0][0]]
     for name, _ in programs:
         print(f"{name:<12} {totals[name] / 1e6:8.2f} M instructions {totals[name] / base:6.3f}")

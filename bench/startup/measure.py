@@ -8,23 +8,20 @@ has settled, then end the program. With --idle, also the CPU time the program
 uses over that many seconds while open and untouched.
 
 Usage: measure.py [--runs N] [--idle SECONDS] NAME=COMMAND [NAME=COMMAND ...]
-Needs python3-xlib and Xvfb. Prints medians and the ratio of each program to
-the first one.
+Needs python3-xlib and Xvfb, and the tests folder on PYTHONPATH (the package
+support). Prints medians and the ratio of each program to the first one.
 """
 import argparse
 import os
 import shlex
-import signal
 import statistics
 import subprocess
 import sys
 import time
 
-# The private X server is shared with the end-to-end harnesses.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from xvfb import start_xvfb  # noqa: E402
-
-from map_watch import program_env, wait_for_map, watch_maps  # noqa: E402
+from map_watch import program_env, wait_for_map, watch_maps
+from support import processes
+from support.xvfb import start_xvfb
 
 
 def rss_kib(pid):
@@ -62,7 +59,7 @@ def one_run(command, disp_name, idle_seconds):
     proc = subprocess.Popen(shlex.split(command), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     if not wait_for_map(conn, start + 30, 0.0005):
-        proc.kill()
+        processes.kill(proc)
         raise RuntimeError(f"no window mapped: {command}")
     mapped = time.perf_counter() - start
     # The CPU time the program has used so far: less disturbed than the wall
@@ -77,12 +74,7 @@ def one_run(command, disp_name, idle_seconds):
         before = cpu_ms(proc.pid)
         time.sleep(idle_seconds)
         idle = cpu_ms(proc.pid) - before
-    proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    processes.stop(proc)
     conn.close()
     return mapped * 1000.0, mapped_cpu, rss, idle
 
@@ -109,8 +101,7 @@ def main():
                 if idle is not None:
                     results[name]["idle"].append(idle)
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        processes.stop(xvfb)
 
     base = programs[0][0]
     base_ms = statistics.median(results[base]["ms"])

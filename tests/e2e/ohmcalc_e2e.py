@@ -10,25 +10,29 @@ exit code, and ends its Xvfb. The wm_ cases run under a window manager
 (Openbox) and check what only a framed, managed window shows: Alt+F4, the
 outer geometry, the title and icon, minimise and restore, the focus on a later
 activation, and the modality of the error box.
+
+The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
-import argparse
 import signal
-import subprocess
 import sys
 import time
 
-from Xlib import X
+from support import clipboard, tools
+from support.runner import case_parser, run_case
+from support.waiting import TestFailure, expect, expect_never, wait_for
 
-from x11_session import TestFailure, XSession, wait_for
+INSTALL = "scripts/deps/qt.txt and run.txt"
+# Checked here, before the modules that import python3-xlib.
+tools.require(modules=("Xlib",), install=INSTALL)
+from Xlib import X  # noqa: E402
+
+from x11_session import XSession  # noqa: E402
+
+TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import")
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 APP_TITLE = "ohmcalc"
 CONVERT_MESSAGE = "'abc' is not a valid floating point value."
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        raise TestFailure(f"{what}: got {got!r}, wanted {wanted!r}")
 
 
 def start(session, program):
@@ -53,17 +57,6 @@ def fill_and_calculate_voltage(session, resistance, power):
     session.keys("Tab", "Tab")
     session.type(power)
     session.keys("Tab", "Return")  # Button1, the voltage
-
-
-def expect_never(what, probe, duration=1.0, interval=0.05):
-    """Polls probe for duration seconds and fails as soon as it returns
-    something true: the check for what must not happen."""
-    deadline = time.monotonic() + duration
-    while time.monotonic() < deadline:
-        seen = probe()
-        if seen:
-            raise TestFailure(f"{what}: {seen!r}")
-        time.sleep(interval)
 
 
 def read_box(session, title):
@@ -142,11 +135,7 @@ def case_paste_line(session, args):
     the number alone: the calculation works and no box appears."""
     start(session, args.app)
     # xclip serves the text until the program's own copy below takes over.
-    owner = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=session.env,
-                             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
-    owner.communicate(b"10\n")
-    wait_for("the copied line on the clipboard", lambda: session.clipboard() == "10\n", 5)
+    clipboard.offer(session.env, "10\n")
     session.keys("ctrl+v", "Tab", "Tab")
     session.type("40")
     session.keys("Tab", "Return")
@@ -475,34 +464,13 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--app", required=True)
+    parser = case_parser(CASES)
     parser.add_argument("--fault-app")
-    parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    session = XSession(args.out, window_manager=args.case.startswith("wm_"))
-    try:
-        CASES[args.case](session, args)
-    except (TestFailure, subprocess.SubprocessError) as failure:
-        try:
-            print(f"screenshot at failure: {session.screenshot(args.case + '_failure.png')}")
-        except Exception:
-            pass
-        if session.app is not None and session.app.poll() is None:
-            session.app.kill()
-        if session.app is not None:
-            output = session.app.communicate()[0]
-            print(output.decode("utf-8", "replace"))
-        if session.wm is not None:
-            with open(session.wm_log, encoding="utf-8", errors="replace") as log:
-                print("window manager output:\n" + log.read())
-        print(f"FAIL {args.case}: {failure}")
-        return 1
-    finally:
-        session.close()
-    print(f"PASS {args.case}")
-    return 0
+    managed = args.case.startswith("wm_")
+    tools.require(TOOLS + (("openbox",) if managed else ()), install=INSTALL)
+    return run_case(args.case, lambda: XSession(args.out, window_manager=managed),
+                    lambda session: CASES[args.case](session, args))
 
 
 if __name__ == "__main__":

@@ -13,23 +13,21 @@ weston's close request must be 0.
 
 No clipboard is read: a computed field is compared, pixel by pixel, with a
 field into which the same text was typed.
+
+The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
-import argparse
-import subprocess
 import sys
 
-from wayland_session import Image, TestFailure, WaylandSession, wait_for
+from support import tools
+from support.runner import case_parser, run_case
+from support.waiting import TestFailure, expect, wait_for
+from wayland_session import INSTALL, SCREENSHOT_TOOLS, TOOLS, Image, WaylandSession
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 APP_ID = "org.ohmcalc.ohmcalc"
 APP_TITLE = "ohmcalc"
 OUTER_SIZE = (405, 163)  # the stored outer size, title bar and frame included
 WHITE = (255, 255, 255)
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        raise TestFailure(f"{what}: got {got!r}, wanted {wanted!r}")
 
 
 def start(session, app):
@@ -203,33 +201,13 @@ CASES = {
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--app", required=True)
+    parser = case_parser(CASES)
     parser.add_argument("--remote", required=True)
-    parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    tools.require(TOOLS + SCREENSHOT_TOOLS, install=INSTALL)
     run, scale = CASES[args.case]
-    session = WaylandSession(args.out, remote=args.remote, scale=scale)
-    try:
-        run(session, args)
-    except (TestFailure, subprocess.SubprocessError) as failure:
-        try:
-            print(f"screenshot at failure: {session.screenshot(args.case + '_failure.png')}")
-        except Exception:
-            pass
-        if session.app is not None and session.app.poll() is None:
-            session.app.kill()
-            session.app.wait()
-        if session.app_log:
-            print("program output (tail):\n" + session.output()[-4000:])
-        print("weston log (tail):\n" + session.weston_output()[-3000:])
-        print(f"FAIL {args.case}: {failure}")
-        return 1
-    finally:
-        session.close()
-    print(f"PASS {args.case}")
-    return 0
+    return run_case(args.case, lambda: WaylandSession(args.out, remote=args.remote, scale=scale),
+                    lambda session: run(session, args))
 
 
 if __name__ == "__main__":

@@ -36,6 +36,7 @@ if(TARGET ohmcalc)
                      --remote $<TARGET_FILE:weston_remote_wayland>
                      --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
     set_tests_properties(wayland_e2e_${case} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
+    ohm_python_harness_tests(wayland_e2e_${case})
   endforeach()
 endif()
 
@@ -46,6 +47,7 @@ foreach(test form_window_test t_application_tests form_window_soak_test
     add_test(NAME wayland_${test} COMMAND ${wayland_session} -- $<TARGET_FILE:${test}>)
     set_tests_properties(wayland_${test} PROPERTIES LABELS "wayland;gui" TIMEOUT 300
                          ENVIRONMENT "QT_ENABLE_HIGHDPI_SCALING=0")
+    ohm_python_harness_tests(wayland_${test})
   endif()
 endforeach()
 
@@ -68,4 +70,5 @@ foreach(variant "1;1;96;" "2;2;96;" "1_dpi120;1;120;QT_WAYLAND_FORCE_DPI=120")
                    -- $<TARGET_FILE:high_dpi_wayland_test>)
   set_tests_properties(wayland_high_dpi_scale${name} PROPERTIES LABELS "wayland;gui" TIMEOUT 60
                        ENVIRONMENT "OHM_EXPECT_SCALE=${scale};OHM_EXPECT_DENSITY=${density};${force}")
+  ohm_python_harness_tests(wayland_high_dpi_scale${name})
 endforeach()

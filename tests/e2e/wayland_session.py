@@ -22,19 +22,23 @@ requests (set_title, set_app_id, ...) can be read back from its output.
 
 Command-line use, for test programs that need only a compositor:
   wayland_session.py run [--remote MODULE] [--scale N] [--out DIR] -- PROGRAM ARGS...
-runs PROGRAM in a fresh session and returns its exit code.
+runs PROGRAM in a fresh session and returns its exit code. The tests folder
+must be on PYTHONPATH (the package support; ctest sets it).
 """
 import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-import polling
+from support import processes, tools
+from support.waiting import TestFailure, wait_for
+
+INSTALL = "scripts/deps/wayland.txt"
+TOOLS = ("weston",)
+SCREENSHOT_TOOLS = ("weston-screenshooter", "identify", "convert")
 
 BACKGROUND = (0x30, 0x50, 0x70)  # the desktop colour of weston.ini below
 
@@ -59,15 +63,6 @@ KEY_CODES = {
     "-": 12, ".": 52, ",": 51,
     "a": 30, "b": 48, "c": 46, "d": 32, "e": 18, "f": 33, "n": 49,
 }
-
-
-class TestFailure(AssertionError):
-    pass
-
-
-def wait_for(what, probe, timeout=10.0, interval=0.05):
-    """Calls probe until it returns something true; fails after timeout."""
-    return polling.wait_for(what, probe, timeout, interval, TestFailure)
 
 
 class WaylandSession:
@@ -110,11 +105,7 @@ class WaylandSession:
             os.mkfifo(self.fifo, 0o600)
             env["OHM_WESTON_REMOTE_FIFO"] = self.fifo
             command.append(f"--modules={os.path.abspath(remote)}")
-        try:
-            self.weston = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        except FileNotFoundError:
-            raise TestFailure("weston is not installed (scripts/deps/wayland.txt)") from None
+        self.weston = processes.start(command, env)
         socket = os.path.join(self.runtime, self.socket)
 
         def up():
@@ -176,11 +167,14 @@ class WaylandSession:
         return True
 
     def exit_code(self, timeout=15.0):
-        try:
-            return self.app.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end; where its threads wait:\n"
-                              + self._threads()) from None
+        return processes.exit_code(
+            self.app, timeout, lambda: "where its threads wait:\n" + self._threads())
+
+    def diagnostics(self):
+        """The program's output and weston's log, their ends, for a failure."""
+        processes.kill(self.app)
+        program = "program output (tail):\n" + self.output()[-4000:] if self.app_log else ""
+        return program + "\nweston log (tail):\n" + self.weston_output()[-3000:]
 
     def _threads(self):
         """Each thread of the running program, its name and the kernel function
@@ -270,16 +264,8 @@ class WaylandSession:
         return path
 
     def close(self):
-        if self.app is not None and self.app.poll() is None:
-            self.app.kill()
-            self.app.wait()
-        if self.weston is not None and self.weston.poll() is None:
-            self.weston.terminate()
-            try:
-                self.weston.wait(10)
-            except subprocess.TimeoutExpired:
-                self.weston.kill()
-                self.weston.wait()
+        processes.kill(self.app)
+        processes.stop(self.weston)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
@@ -323,6 +309,7 @@ def main():
     split = argv.index("--")
     args = parser.parse_args(argv[:split])
     command = argv[split + 1:]
+    tools.require(TOOLS, install=INSTALL)
     session = WaylandSession(args.out, remote=args.remote, scale=args.scale)
     try:
         # The caller's settings pass through (a forced density, say); only the
@@ -333,10 +320,8 @@ def main():
         program = subprocess.Popen(command, env=env)
         try:
             code = program.wait()
-        except BaseException:
-            program.send_signal(signal.SIGKILL)
-            program.wait()
-            raise
+        finally:
+            processes.kill(program)
         if code != 0:
             print(f"weston log ({session.weston_log}):\n{session.weston_output()[-3000:]}")
         return code

@@ -7,80 +7,47 @@ children of the root window. A close request is what a window manager sends
 when the user presses the close box or Alt+F4: a WM_DELETE_WINDOW client
 message of the WM_PROTOCOLS kind, sent here the same way.
 
-With window_manager=True an Openbox (configured by openbox-rc.xml beside this
-file) manages the display: it frames each window with its title bar and
-border, focuses on click, closes on Alt+F4, and answers the EWMH requests
-that a task bar sends (activate, minimise). Windows are then found through
-the manager's client list, and each has a frame window, a child of the root.
+With window_manager=True an Openbox (support.openbox) manages the display.
+Windows are then found through the manager's client list, and each has a
+frame window, a child of the root.
 """
 import os
 import subprocess
 
 from Xlib import X, Xatom, Xutil, display, protocol
 
-import polling
-from xvfb import start_xvfb
-
-
-class TestFailure(AssertionError):
-    pass
-
-
-def wait_for(what, probe, timeout=10.0, interval=0.05):
-    """Calls probe until it returns something true; fails after timeout."""
-    return polling.wait_for(what, probe, timeout, interval, TestFailure)
+from support import clipboard, processes
+from support.openbox import start_openbox
+from support.waiting import wait_for
+from support.xvfb import start_xvfb
 
 
 class XSession:
     def __init__(self, out_dir, window_manager=False):
         self.out_dir = out_dir
         self.wm = None
+        self.app = None
+        self.display = None
         os.makedirs(out_dir, exist_ok=True)
         self.xvfb, self.name = start_xvfb(timeout=20)
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb",
                         LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.pop("SESSION_MANAGER", None)
-        self.display = display.Display(self.name)
-        self.root = self.display.screen().root
-        self.app = None
-        if window_manager:
-            try:
+        try:
+            self.display = display.Display(self.name)
+            self.root = self.display.screen().root
+            if window_manager:
                 self._start_window_manager()
-            except BaseException:
-                self.close()
-                raise
+        except BaseException:
+            self.close()
+            raise
 
     # --- the window manager ---------------------------------------------------
 
     def _start_window_manager(self):
-        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
-        # Its own config and cache directories: no user setting, autostart
-        # or session of the machine reaches it, and it writes nothing there.
-        # Per display, as tests may run side by side.
         home = os.path.join(self.out_dir, "openbox" + self.name.replace(":", "-"))
-        os.makedirs(home, exist_ok=True)
-        env = dict(self.env, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
-        self.wm_log = os.path.join(home, "openbox.log")
-        with open(self.wm_log, "wb") as log:
-            try:
-                self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", config],
-                                           env=env, stdout=log, stderr=subprocess.STDOUT)
-            except FileNotFoundError:
-                raise TestFailure("openbox is not installed (scripts/deps/qt.txt)") from None
-        check = self.atom("_NET_SUPPORTING_WM_CHECK")
-
-        def managing():
-            if self.wm.poll() is not None:
-                raise TestFailure(f"openbox ended at start with {self.wm.returncode}")
-            prop = self.root.get_full_property(check, Xatom.WINDOW)
-            if prop is None or not prop.value:
-                return False
-            # The check window names itself: the manager is fully up.
-            child = self.display.create_resource_object("window", prop.value[0])
-            own = child.get_full_property(check, Xatom.WINDOW)
-            return own is not None and list(own.value) == [prop.value[0]]
-        wait_for("the window manager to manage the screen", managing, 20)
+        self.wm, self.wm_log = start_openbox(self.env, home)
 
     def atom(self, name):
         return self.display.intern_atom(name)
@@ -173,32 +140,30 @@ class XSession:
         return self.app
 
     def exit_code(self, timeout=10.0):
-        try:
-            return self.app.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise TestFailure("the program did not end")
+        return processes.exit_code(self.app, timeout)
+
+    def diagnostics(self):
+        """The program's output and the window manager's log, for a failure."""
+        parts = []
+        if self.app is not None:
+            processes.kill(self.app)
+            parts.append("program output:\n" + self.app.stdout.read().decode("utf-8", "replace"))
+        if self.wm is not None:
+            with open(self.wm_log, encoding="utf-8", errors="replace") as log:
+                parts.append("window manager output:\n" + log.read())
+        return "\n".join(parts)
 
     def close(self):
-        if self.app is not None and self.app.poll() is None:
-            self.app.kill()
-            self.app.wait()
-        if self.wm is not None and self.wm.poll() is None:
-            self.wm.terminate()
+        processes.kill(self.app)
+        if self.app is not None:
+            self.app.stdout.close()
+        processes.stop(self.wm)
+        if self.display is not None:
             try:
-                self.wm.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.wm.kill()
-                self.wm.wait()
-        try:
-            self.display.close()
-        except Exception:
-            pass
-        self.xvfb.terminate()
-        try:
-            self.xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.xvfb.kill()
-            self.xvfb.wait()
+                self.display.close()
+            except Exception:
+                pass
+        processes.stop(self.xvfb)
 
     # --- windows -------------------------------------------------------------
 
@@ -270,31 +235,17 @@ class XSession:
         self.xdotool("type", "--delay", "30", "--", text)
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10)
-        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
-
-    def set_clipboard(self, text):
-        # xclip stays behind to serve the selection until someone else takes it.
-        proc = subprocess.Popen(["xclip", "-i", "-selection", "clipboard", "-loops", "1"],
-                                env=self.env, stdin=subprocess.PIPE,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        proc.stdin.write(text.encode())
-        proc.stdin.close()
-        wait_for("the clipboard sentinel", lambda: self.clipboard() == text, 5)
-        self._sentinel = proc
+        return clipboard.read(self.env)
 
     def copy(self, keys=("ctrl+c",), timeout=10.0):
         """Sends the copy keys and returns the new clipboard text."""
+        # A sentinel first, served for one request (the check that it is
+        # there): whatever is read after the keys is the program's copy.
         sentinel = "\x01sentinel\x01"
-        self.set_clipboard(sentinel)
+        clipboard.offer(self.env, sentinel, loops=1)
         self.keys(*keys)
-        text = wait_for("copied text", lambda: (lambda t: t if t not in (None, sentinel)
+        return wait_for("copied text", lambda: (lambda t: t if t not in (None, sentinel)
                                                  else None)(self.clipboard()), timeout)
-        if self._sentinel.poll() is None:
-            self._sentinel.kill()
-        self._sentinel.wait()
-        return text
 
     def screenshot(self, name):
         path = os.path.join(self.out_dir, name)

@@ -11,65 +11,52 @@ event, the error boxes, the field's keys, the Western code page, a start that
 fails); "density" at 96, 120 and 144 dpi (font, layout, scroll bars); "wm"
 under Openbox (activation after the error boxes, minimise and restore).
 
-Every wait polls with a deadline; nothing relies on fixed sleeps.
+Every wait polls with a deadline; nothing relies on fixed sleeps. The tests
+folder must be on PYTHONPATH (the package support; ctest sets it).
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
-# The private X server and the waiting are shared with the other end-to-end harnesses.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import polling  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+from support import clipboard, processes, tools
+from support.openbox import start_openbox
+from support.runner import run_case
+from support.waiting import TestFailure, wait_for
+from support.xvfb import start_xvfb
 
 CAPTION = "Рассчёт.Эм.Чего-то там"
 # The application titles of ohmcalc.exe and ohmcalc-start-fault.exe.
 TITLE = "ohmcalc"
 FAULT_TITLE = "ohmcalc-start-fault"
 EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2, BUTTON3 = 103, 104, 105, 106, 107, 108
-# The stored place of each field and button in the client area at 96 dpi.
-DESIGN_RECTS = {EDIT1: (104, 24, 121, 21), EDIT2: (104, 56, 121, 21), EDIT3: (104, 88, 121, 21),
-                BUTTON1: (240, 24, 125, 25), BUTTON2: (240, 56, 125, 25),
-                BUTTON3: (240, 88, 125, 25)}
 OUTER_RECT = (192, 107, 405, 163)
 NAMES = {EDIT1: "Edit1", EDIT2: "Edit2", EDIT3: "Edit3", BUTTON1: "Button1", BUTTON2: "Button2",
          BUTTON3: "Button3"}
-HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import", "wine", "wineserver")
+INSTALL = "scripts/deps/win32.txt; openbox from scripts/deps/qt.txt"
 
 
-class Failure(AssertionError):
-    pass
-
-
-def wait_for(what, probe, timeout=30.0, interval=0.2):
-    return polling.wait_for(what, probe, timeout, interval, Failure)
+def soon(what, probe, timeout=30.0):
+    """wait_for at Wine's pace: each probe starts a Windows program."""
+    return wait_for(what, probe, timeout, 0.2)
 
 
 def check(condition, message):
     if not condition:
-        raise Failure(message)
+        raise TestFailure(message)
     print(f"ok: {message}", flush=True)
 
 
-def check_soon(probe, message, timeout=30.0, interval=0.2):
+def check_soon(probe, message, timeout=30.0):
     """The check of something that comes about: polls probe until it holds or
     the deadline passes, then reports message as passed or failed."""
-    deadline = time.monotonic() + timeout
-    while not probe() and time.monotonic() < deadline:
-        time.sleep(interval)
-    check(probe(), message)
-
-
-def mul_div(number, numerator, denominator):
-    """Windows' MulDiv: rounded to the nearest, halves away from zero."""
-    product = number * numerator
-    quotient, remainder = divmod(abs(product), denominator)
-    if 2 * remainder >= denominator:
-        quotient += 1
-    return quotient if product >= 0 else -quotient
+    try:
+        soon(message, probe, timeout)
+    except TestFailure:
+        raise TestFailure(message) from None
+    check(True, message)
 
 
 class Snapshot:
@@ -144,14 +131,14 @@ class WineSession:
         self.args = args
         self.out = args.out
         self.window_manager = window_manager
+        self.app = None
+        self.wm = None
         os.makedirs(self.out, exist_ok=True)
         self.xvfb, self.display = start_xvfb(timeout=30)
         self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=args.prefix,
                         WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "LC_ALL"):
             self.env.pop(name, None)
-        self.app = None
-        self.wm = None
         try:
             self._prepare(dpi)
         except BaseException:
@@ -159,15 +146,10 @@ class WineSession:
             raise
 
     def _prepare(self, dpi):
-        if not os.path.exists(os.path.join(self.args.prefix, "system.reg")):
-            print("creating the Wine prefix (once)", flush=True)
-            subprocess.run(["wineboot", "-i"], env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=300, check=False)
-            subprocess.run(["wineserver", "-w"], env=self.env, timeout=120, check=False)
         if self.window_manager:
             # As on a desktop: the manager activates windows (WM_TAKE_FOCUS).
             self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/f")
-            self._start_window_manager()
+            self.wm, self.wm_log = start_openbox(self.env, os.path.join(self.out, "openbox"))
         else:
             # There is no window manager to send WM_TAKE_FOCUS: Wine is told to
             # take X's input focus (xdotool windowfocus) as the activation instead.
@@ -185,39 +167,28 @@ class WineSession:
         print(f"Wine ready at {dpi} dpi after {time.monotonic() - started:.1f} s", flush=True)
 
     def reg(self, *words):
-        subprocess.run(["wine", "reg", *words], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=120, check=False)
+        """Wine's reg, run by the build's Wine launcher (--wine-run), which
+        creates the session's Wine prefix on its first use."""
+        result = subprocess.run([self.args.wine_run, "reg", *words], env=self.env,
+                                capture_output=True, timeout=300, check=False)
+        # Deleting a value that is not there fails, and is no fault.
+        if result.returncode != 0 and words[0] != "delete":
+            raise TestFailure(f"wine reg {' '.join(words)} failed with {result.returncode}:\n"
+                              + result.stderr.decode("utf-8", "replace")[-2000:])
 
-    def _start_window_manager(self):
-        home = os.path.join(self.out, "openbox")
-        os.makedirs(home, exist_ok=True)
-        env = dict(self.env, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
-        config = os.path.join(HERE, "..", "e2e", "openbox-rc.xml")
-        self.wm_log = open(os.path.join(home, "openbox.log"), "wb")
-        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", config], env=env,
-                                   stdout=self.wm_log, stderr=subprocess.STDOUT)
-
-        def managing():
-            if self.wm.poll() is not None:
-                raise Failure(f"openbox ended at start with {self.wm.returncode}")
-            return "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK")
-        wait_for("the window manager", managing)
+    def diagnostics(self):
+        """The window manager's log, where there is one, for a failure."""
+        if self.wm is None:
+            return ""
+        with open(self.wm_log, encoding="utf-8", errors="replace") as log:
+            return "window manager output:\n" + log.read()
 
     def close(self):
-        if self.app and self.app.poll() is None:
-            self.app.kill()
+        processes.kill(self.app)
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60, check=False)
-        for process in (self.wm, self.xvfb):
-            if process is None:
-                continue
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-        if self.wm is not None:
-            self.wm_log.close()
+        processes.stop(self.wm)
+        processes.stop(self.xvfb)
 
     def start(self, lang="ru_RU.UTF-8", exe=None):
         env = dict(self.env, LANG=lang)
@@ -226,7 +197,7 @@ class WineSession:
 
     def start_main(self, lang="ru_RU.UTF-8"):
         self.start(lang)
-        return wait_for("the main window", lambda: self.probe().main(), timeout=120)
+        return soon("the main window", lambda: self.probe().main(), timeout=120)
 
     def probe(self, *words):
         return Snapshot(self.probe_text(*words))
@@ -261,7 +232,7 @@ class WineSession:
                 if "Geometry: 0x" not in geometry and "x0\n" not in geometry:
                     return xid
             return None
-        return wait_for(f"the X window '{title}'", find, timeout=timeout)
+        return soon(f"the X window '{title}'", find, timeout=timeout)
 
     def keys(self, title, *keys):
         """Types keys into the window titled title. Without a window manager X's
@@ -276,20 +247,7 @@ class WineSession:
                 self.xdotool("key", "--delay", "40", key)
 
     def clipboard(self):
-        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                              capture_output=True, text=True, timeout=10, check=False).stdout
-
-    def offer_clipboard(self, text):
-        """Puts text on the X clipboard; xclip serves it until it is ended."""
-        server = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        server.stdin.write(text.encode())
-        server.stdin.close()
-        wait_for("the clipboard", lambda: subprocess.run(
-            ["xclip", "-o", "-selection", "clipboard"], env=self.env, capture_output=True,
-            timeout=10, check=False).stdout == text.encode())
-        return server
+        return clipboard.read(self.env)
 
     def screenshot(self, name, crop=None):
         path = os.path.join(self.out, name)
@@ -301,10 +259,7 @@ class WineSession:
         return path
 
     def wait_exit(self, timeout=60):
-        try:
-            return self.app.wait(timeout=timeout)
-        except subprocess.TimeoutExpired as error:
-            raise Failure("the program did not end") from error
+        return processes.exit_code(self.app, timeout)
 
 
 def box(snapshot, caption):
@@ -321,7 +276,7 @@ def box_text(window):
 
 def dismiss_box(session, caption):
     session.keys(caption, "Return")
-    wait_for(f"the box '{caption}' to close", lambda: not box(session.probe(), caption))
+    soon(f"the box '{caption}' to close", lambda: not box(session.probe(), caption))
 
 
 def field_text(session, ident):
@@ -340,7 +295,7 @@ def check_focus_returns(session, control, what):
                f"after {what} Tab moves the focus on, from {NAMES[control]} to "
                f"{NAMES[control + 1]}")
     session.keys(CAPTION, "shift+Tab")
-    wait_for("the focus back", lambda: session.probe().focused_id() == control)
+    soon("the focus back", lambda: session.probe().focused_id() == control)
 
 
 # Keys in a field holding "12345" with the caret at its end, and the selection
@@ -366,14 +321,12 @@ def run_field_keys(session):
         check_soon(lambda: session.probe().field(EDIT1)["sel"] == selection,
                    f"{' '.join(keys)} in the field gives the selection {selection}")
     for pasted, kept in PASTES:
-        server = session.offer_clipboard(pasted)
+        clipboard.offer(session.env, pasted)
         session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
         check_soon(lambda: field_text(session, EDIT1) == kept,
                    f"pasting {pasted!r} leaves the field holding {kept!r}")
-        server.kill()
-        server.wait()
     session.keys(CAPTION, "Home", "shift+End", "type:0")
-    wait_for("Edit1 back at 0", lambda: field_text(session, EDIT1) == "0")
+    soon("Edit1 back at 0", lambda: field_text(session, EDIT1) == "0")
 
 
 def run_russian(session):
@@ -386,7 +339,7 @@ def run_russian(session):
     check(first["owner"] == apps[0]["handle"], "the main window is owned by the application window")
     check([snap.field(i)["text"] for i in (EDIT1, EDIT2, EDIT3)] == ["0", "0", "0"],
           "all three fields read 0")
-    wait_for("the first focus", lambda: session.probe().focused_id() == EDIT1)
+    soon("the first focus", lambda: session.probe().focused_id() == EDIT1)
     check(session.probe().field(EDIT1)["sel"] == "0,1", "Edit1 has the focus with its 0 selected")
     session.screenshot("win32-start.png")
 
@@ -402,7 +355,7 @@ def run_russian(session):
 
     # A text that is not a number: the standard error box.
     session.keys(CAPTION, "Tab", "type:abc", "Tab", "Return")
-    shown = wait_for("the error box", lambda: box(session.probe(), TITLE))
+    shown = soon("the error box", lambda: box(session.probe(), TITLE))
     check(box_text(shown) == "'abc' is not a valid floating point value.",
           f"the box says 'abc' is not a valid floating point value. (captioned {TITLE!r})")
     check(session.probe().main()["enabled"] == "0", "the main window is disabled while it shows")
@@ -416,7 +369,7 @@ def run_russian(session):
     # Resistance -10 and power 40: the math library's report, then NAN.
     session.keys(CAPTION, "shift+Tab", "type:40", "shift+Tab", "shift+Tab", "minus", "type:10",
                  "Tab", "Tab", "Tab", "Return")
-    report = wait_for("the report box", lambda: box(session.probe(), "ohmcalc.exe"))
+    report = soon("the report box", lambda: box(session.probe(), "ohmcalc.exe"))
     check(box_text(report) == "sqrt: DOMAIN error",
           "the report says sqrt: DOMAIN error, captioned ohmcalc.exe")
     dismiss_box(session, "ohmcalc.exe")
@@ -447,7 +400,7 @@ def run_western(session):
 def run_start_fault(session):
     """The main window cannot be completed: its buttons cannot be created."""
     session.start(exe=session.args.fault_exe)
-    shown = wait_for("the start-fault box", lambda: box(session.probe(), FAULT_TITLE), timeout=120)
+    shown = soon("the start-fault box", lambda: box(session.probe(), FAULT_TITLE), timeout=120)
     check(box_text(shown) == "A control of the main window cannot be created.",
           f"a failed start shows its error in a box captioned {FAULT_TITLE!r} ({box_text(shown)!r})")
     left = [w["class"] for w in session.probe().windows if w["class"] == "TForm1"]
@@ -458,45 +411,58 @@ def run_start_fault(session):
     check(code == 1, f"a failed start ends with exit code 1 once its box is closed (got {code})")
 
 
-# Per density: the window font's height, and which scroll bars show.
-DENSITIES = [(96, -11, False), (120, -14, True), (144, -17, True)]
+# Per density: the window font's height; the height H of "0" in it, as the
+# stand-in font that Wine offers for "MS Sans Serif" measures it; where each
+# control stands in the client area then, (left, top, width, height); and
+# whether scroll bars show.
+#
+# The places were worked out by hand from the stored layout, not by the rule
+# the program follows. The font is -11 at 96 dpi and grows to -14 and -17 at
+# 120 and 144 dpi; Wine's stand-in font measures "0" at 12, 16 and 19 pixels
+# in them (not the 13 of the design font, so even 96 dpi moves the controls).
+# Each edge of the stored layout is multiplied by H / 13 and rounded to the
+# nearest pixel (a half rounds up): at 120 dpi the left edge 104 becomes
+# 104 * 16 / 13 = 128, the right edge 104 + 121 = 225 becomes 276.92, so 277,
+# and the width 277 - 128 = 149. A field's height is not scaled: it is its
+# font's cell, H, plus 8. The program showed the same places when these lines
+# were written.
+DENSITIES = {
+    96: (-11, 12, {EDIT1: (96, 22, 112, 20), EDIT2: (96, 52, 112, 20),
+                   EDIT3: (96, 81, 112, 20), BUTTON1: (222, 22, 115, 23),
+                   BUTTON2: (222, 52, 115, 23), BUTTON3: (222, 81, 115, 23)}, False),
+    120: (-14, 16, {EDIT1: (128, 30, 149, 24), EDIT2: (128, 69, 149, 24),
+                    EDIT3: (128, 108, 149, 24), BUTTON1: (295, 30, 154, 30),
+                    BUTTON2: (295, 69, 154, 31), BUTTON3: (295, 108, 154, 31)}, True),
+    144: (-17, 19, {EDIT1: (152, 35, 177, 27), EDIT2: (152, 82, 177, 27),
+                    EDIT3: (152, 129, 177, 27), BUTTON1: (351, 35, 182, 37),
+                    BUTTON2: (351, 82, 182, 36), BUTTON3: (351, 129, 182, 36)}, True),
+}
 
 
-def run_density(args):
-    for dpi, font_height, bars in DENSITIES:
-        session = WineSession(args, dpi=dpi)
-        try:
-            font = session.probe_text("--font", "MS Sans Serif", str(font_height)).split()
-            measured = dict(word.split("=") for word in font[1:])
-            check(measured.get("density") == str(dpi), f"Wine runs at {dpi} dpi ({font})")
-            zero = int(measured["zero"])
-            print(f"{dpi} dpi: font {font_height} measures {zero} for '0'; scale {zero}/13",
-                  flush=True)
-            main = session.start_main()
-            check(tuple(int(v) for v in main["rect"].split(",")) == OUTER_RECT,
-                  f"{dpi} dpi: the window keeps its place and outer size {main['rect']}")
-            wait_for("the first focus", lambda: session.probe().focused_id() == EDIT1)
-            snap = session.probe()
-            caret = snap.carets.get(snap.field(EDIT1)["handle"])
-            check(caret == zero,
-                  f"{dpi} dpi: the fields' font is {font_height} high (caret {caret}, '0' {zero})")
-            for ident, (left, top, width, height) in DESIGN_RECTS.items():
-                x, y = mul_div(left, zero, 13), mul_div(top, zero, 13)
-                w = mul_div(left + width, zero, 13) - x
-                h = mul_div(top + height, zero, 13) - y
-                if ident in (EDIT1, EDIT2, EDIT3):
-                    h = zero + 8
-                got = snap.field(ident)["rect"]
-                check(got == f"{x},{y},{w},{h}",
-                      f"{dpi} dpi: {NAMES[ident]} is scaled by {zero}/13 to {got}")
-            got_bars = (snap.main()["hscroll"], snap.main()["vscroll"])
-            want = ("1", "1") if bars else ("0", "0")
-            check(got_bars == want, f"{dpi} dpi: scroll bars (horizontal, vertical) {got_bars}")
-            session.screenshot(f"windows-{dpi}dpi.png", crop=OUTER_RECT)
-            session.keys(CAPTION, "alt+F4")
-            check(session.wait_exit() == 0, f"{dpi} dpi: the program ends with exit code 0")
-        finally:
-            session.close()
+def run_density(session, dpi):
+    font_height, zero, places, bars = DENSITIES[dpi]
+    font = session.probe_text("--font", "MS Sans Serif", str(font_height)).split()
+    measured = dict(word.split("=") for word in font[1:])
+    check(measured.get("density") == str(dpi), f"Wine runs at {dpi} dpi ({font})")
+    check(measured.get("zero") == str(zero),
+          f"{dpi} dpi: the font {font_height} measures {zero} for '0', as the places below"
+          f" assume ({font})")
+    main = session.start_main()
+    check(tuple(int(v) for v in main["rect"].split(",")) == OUTER_RECT,
+          f"{dpi} dpi: the window keeps its place and outer size {main['rect']}")
+    soon("the first focus", lambda: session.probe().focused_id() == EDIT1)
+    snap = session.probe()
+    caret = snap.carets.get(snap.field(EDIT1)["handle"])
+    check(caret == zero, f"{dpi} dpi: the fields' font is {font_height} high (caret {caret})")
+    for ident, place in places.items():
+        got = snap.field(ident)["rect"]
+        check(got == ",".join(map(str, place)), f"{dpi} dpi: {NAMES[ident]} stands at {got}")
+    got_bars = (snap.main()["hscroll"], snap.main()["vscroll"])
+    want = ("1", "1") if bars else ("0", "0")
+    check(got_bars == want, f"{dpi} dpi: scroll bars (horizontal, vertical) {got_bars}")
+    session.screenshot(f"windows-{dpi}dpi.png", crop=OUTER_RECT)
+    session.keys(CAPTION, "alt+F4")
+    check(session.wait_exit() == 0, f"{dpi} dpi: the program ends with exit code 0")
 
 
 def run_window_manager(session):
@@ -508,12 +474,12 @@ def run_window_manager(session):
     # The standard error box, then the math library's report box: afterwards
     # the main window is active again and keys reach the clicked button.
     session.keys(CAPTION, "type:abc", "Tab", "Tab", "Tab", "Return")
-    wait_for("the error box", lambda: box(session.probe(), TITLE))
+    soon("the error box", lambda: box(session.probe(), TITLE))
     dismiss_box(session, TITLE)
     check_focus_returns(session, BUTTON1, "the error box")
     session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab", "minus", "type:10", "Tab", "Tab",
                  "type:40", "Tab", "Return")
-    wait_for("the report box", lambda: box(session.probe(), "ohmcalc.exe"))
+    soon("the report box", lambda: box(session.probe(), "ohmcalc.exe"))
     dismiss_box(session, "ohmcalc.exe")
     check_soon(lambda: field_text(session, EDIT2) == "NAN", "the report box gives NAN")
     check_focus_returns(session, BUTTON1, "the report box")
@@ -522,7 +488,7 @@ def run_window_manager(session):
     # window), then activate the program again from its task-bar entry: the
     # main window comes back with the focus on the field that had it.
     session.keys(CAPTION, "shift+Tab")
-    wait_for("the focus on Edit3", lambda: session.probe().focused_id() == EDIT3)
+    soon("the focus on Edit3", lambda: session.probe().focused_id() == EDIT3)
     session.xdotool("windowminimize", session.x_window(CAPTION))
     check_soon(lambda: (lambda s: s.main() is None and any(
         w["iconic"] == "1" for w in s.find("TApplication")))(session.probe()),
@@ -538,13 +504,12 @@ def run_window_manager(session):
     before = field_text(session, EDIT3)
     session.keys(CAPTION, "End", "type:5")
     try:
-        wait_for("the key in Edit3", lambda: field_text(session, EDIT3) == before + "5",
-                 timeout=10)
-    except Failure:
+        soon("the key in Edit3", lambda: field_text(session, EDIT3) == before + "5", timeout=10)
+    except TestFailure:
         focus = session.xdotool("getwindowfocus").strip()
         active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
-        raise Failure(f"after the restore the key 5 reaches Edit3 ({before!r} + '5'; got "
-                      f"{field_text(session, EDIT3)!r}; X focus {focus!r}, {active})") from None
+        raise TestFailure(f"after the restore the key 5 reaches Edit3 ({before!r} + '5'; got "
+                          f"{field_text(session, EDIT3)!r}; X focus {focus!r}, {active})") from None
     print("ok: after the restore the key 5 typed reaches Edit3", flush=True)
     session.screenshot("win32-wm-restored.png")
     # The user makes sure of the window (the manager activates it), then
@@ -555,6 +520,12 @@ def run_window_manager(session):
     check(code == 0, f"Alt+F4 ends the program with exit code 0 (got {code})")
 
 
+def run_basic(session):
+    run_russian(session)
+    run_western(session)
+    run_start_fault(session)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--part", choices=("basic", "density", "wm"), default="basic")
@@ -562,42 +533,23 @@ def main():
     parser.add_argument("--fault-exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--prefix", required=True)
+    parser.add_argument("--wine-run", required=True,
+                        help="the build's Wine launcher, which creates the prefix on first use")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    tools = ["Xvfb", "xdotool", "xclip", "xprop", "wine", "import"]
-    if args.part == "wm":
-        tools.append("openbox")
-    for tool in tools:
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return 77
+    tools.require(TOOLS + (("openbox",) if args.part == "wm" else ()), install=INSTALL)
     args.out = os.path.join(args.out, args.part)
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
         if old.endswith(".png"):
             os.remove(os.path.join(args.out, old))
-    try:
-        if args.part == "density":
-            run_density(args)
-        else:
-            session = WineSession(args, window_manager=args.part == "wm")
-            try:
-                if args.part == "wm":
-                    run_window_manager(session)
-                else:
-                    run_russian(session)
-                    run_western(session)
-                    run_start_fault(session)
-            except Failure:
-                session.screenshot("win32-failure.png")
-                raise
-            finally:
-                session.close()
-    except Failure as failure:
-        print(f"FAIL: {failure}", flush=True)
-        return 1
-    print("all end-to-end checks passed")
-    return 0
+    if args.part == "density":
+        return max(run_case(f"density_{dpi}", lambda dpi=dpi: WineSession(args, dpi=dpi),
+                            lambda session, dpi=dpi: run_density(session, dpi))
+                   for dpi in DENSITIES)
+    if args.part == "wm":
+        return run_case("wm", lambda: WineSession(args, window_manager=True), run_window_manager)
+    return run_case("basic", lambda: WineSession(args), run_basic)
 
 
 if __name__ == "__main__":
