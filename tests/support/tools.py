@@ -19,7 +19,9 @@ def require(programs=(), modules=(), install=""):
     missing += [f"the Python module {m}" for m in modules if importlib.util.find_spec(m) is None]
     if not missing:
         return
-    what = f"{', '.join(missing)} not installed" + (f" (packages: {install})" if install else "")
+    what = f"{', '.join(missing)} not installed"
+    if install:
+        what += f" (the packages are listed in {install})"
     if os.environ.get("CI") == "true":
         print(f"FAIL: {what}; in CI a missing tool fails the test", flush=True)
         sys.exit(1)

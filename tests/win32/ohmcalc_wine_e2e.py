@@ -35,7 +35,7 @@ OUTER_RECT = (192, 107, 405, 163)
 NAMES = {EDIT1: "Edit1", EDIT2: "Edit2", EDIT3: "Edit3", BUTTON1: "Button1", BUTTON2: "Button2",
          BUTTON3: "Button3"}
 TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import", "wine", "wineserver")
-INSTALL = "scripts/deps/win32.txt; openbox from scripts/deps/qt.txt"
+INSTALL = "scripts/deps/win32.txt, openbox in scripts/deps/qt.txt"
 
 
 def soon(what, probe, timeout=30.0):
