@@ -56,7 +56,7 @@ def check_soon(probe, message, timeout=30.0):
         soon(message, probe, timeout)
     except TestFailure:
         raise TestFailure(message) from None
-    check(True, message)
+    print(f"ok: {message}", flush=True)
 
 
 class Snapshot:
