@@ -28,7 +28,9 @@ from Xlib import X  # noqa: E402
 
 from x11_session import XSession  # noqa: E402
 
-TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import")
+TOOLS = ("Xvfb", "xdotool", "xclip", "import")
+# Openbox, and xprop to see that it manages the screen.
+WINDOW_MANAGER = ("openbox", "xprop")
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 APP_TITLE = "ohmcalc"
@@ -468,7 +470,7 @@ def main():
     parser.add_argument("--fault-app")
     args = parser.parse_args()
     managed = args.case.startswith("wm_")
-    tools.require(TOOLS + (("openbox",) if managed else ()), install=INSTALL)
+    tools.require(TOOLS + (WINDOW_MANAGER if managed else ()), install=INSTALL)
     return run_case(args.case, lambda: XSession(args.out, window_manager=managed),
                     lambda session: CASES[args.case](session, args))
 
