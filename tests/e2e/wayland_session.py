@@ -134,8 +134,7 @@ class WaylandSession:
             env["WAYLAND_DEBUG"] = "1"
         self.app_log = os.path.join(self.out_dir, f"app-{self.socket}.log")
         with open(self.app_log, "wb") as log:
-            self.app = subprocess.Popen([program, *args], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=log, stderr=subprocess.STDOUT)
+            self.app = processes.start([program, *args], env, log)
         return self.app
 
     def output(self):

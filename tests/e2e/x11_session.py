@@ -135,8 +135,11 @@ class XSession:
     # --- the program -----------------------------------------------------
 
     def start(self, program):
-        self.app = subprocess.Popen([program], env=self.env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.STDOUT)
+        """Starts the program on the session's display, its output into a log
+        of this display's own."""
+        self.app_log = os.path.join(self.out_dir, "app" + self.name.replace(":", "-") + ".log")
+        with open(self.app_log, "wb") as log:
+            self.app = processes.start([program], self.env, log)
         return self.app
 
     def exit_code(self, timeout=10.0):
@@ -147,7 +150,8 @@ class XSession:
         parts = []
         if self.app is not None:
             processes.kill(self.app)
-            parts.append("program output:\n" + self.app.stdout.read().decode("utf-8", "replace"))
+            with open(self.app_log, encoding="utf-8", errors="replace") as log:
+                parts.append("program output:\n" + log.read())
         if self.wm is not None:
             with open(self.wm_log, encoding="utf-8", errors="replace") as log:
                 parts.append("window manager output:\n" + log.read())
@@ -155,8 +159,6 @@ class XSession:
 
     def close(self):
         processes.kill(self.app)
-        if self.app is not None:
-            self.app.stdout.close()
         processes.stop(self.wm)
         if self.display is not None:
             try:

@@ -192,8 +192,7 @@ class WineSession:
 
     def start(self, lang="ru_RU.UTF-8", exe=None):
         env = dict(self.env, LANG=lang)
-        self.app = subprocess.Popen(["wine", exe or self.args.exe], env=env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.app = processes.start(["wine", exe or self.args.exe], env)
 
     def start_main(self, lang="ru_RU.UTF-8"):
         self.start(lang)
