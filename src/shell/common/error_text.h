@@ -1,5 +1,5 @@
-// What an error box says, and which errors get one: the rules that both
-// shells apply before any drawing.
+// What an error box says, and which errors get one: the rules every shell
+// applies before any drawing (click_effects.h puts them together for a click).
 #pragma once
 
 #include <exception>

@@ -1,3 +1,5 @@
+// TApplication of the Win32 shell: the application window, the message loop
+// and the boxes of errors and clicks.
 #include "shell/win32/t_application.h"
 
 #include <array>

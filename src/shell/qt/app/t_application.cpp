@@ -1,3 +1,4 @@
+// TApplication of the Qt shell: title, icon, and the boxes of errors and clicks.
 #include "shell/qt/app/t_application.h"
 
 #include <QEvent>
