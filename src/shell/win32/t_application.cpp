@@ -330,16 +330,11 @@ void TApplication::ShowError(const Exception& error) {
 
 void TApplication::ShowClickBox(const shell::ClickEffect& box) {
   try {
-    switch (box.kind) {
-      case shell::ClickEffect::Kind::kErrorBox:
-        CancelMouseCapture();
-        ShowMessageBox(box.text, box.caption, MB_OK | MB_ICONERROR);
-        break;
-      case shell::ClickEffect::Kind::kReportBox:
-        ShowMathReportBox(box.text, box.caption);
-        break;
-      case shell::ClickEffect::Kind::kFieldWritten:
-        break;
+    if (box.kind == shell::ClickEffect::Kind::kReportBox) {
+      ShowMathReportBox(box.text, box.caption);
+    } else if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+      CancelMouseCapture();
+      ShowMessageBox(box.text, box.caption, MB_OK | MB_ICONERROR);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.

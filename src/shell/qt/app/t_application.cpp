@@ -90,17 +90,14 @@ void TApplication::ShowError(const Exception& error) {
 }
 
 void TApplication::ShowClickBox(const shell::ClickEffect& box, QObject* /*sender*/) {
+  // Both boxes go through the one presenter; the error box comes, as every
+  // error's, after the mouse grab is released.
   try {
-    switch (box.kind) {
-      case shell::ClickEffect::Kind::kErrorBox:
-        ReleaseMouseGrab();
-        ShowBox(box.text, box.caption);
-        break;
-      case shell::ClickEffect::Kind::kReportBox:
-        ShowBox(box.text, box.caption);
-        break;
-      case shell::ClickEffect::Kind::kFieldWritten:
-        break;
+    if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+      ReleaseMouseGrab();
+    }
+    if (box.kind != shell::ClickEffect::Kind::kFieldWritten) {
+      ShowBox(box.text, box.caption);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
