@@ -140,7 +140,11 @@ class Evaluator {
     try {
       return Run(operation->name, arguments);
     } catch (const ohm::Exception& error) {
-      // As in the application: the unit is clean before anything handles an error.
+      // As at the window's click boundary (shell/common's RunClick): every
+      // error is handled with the unit reset. A fault's error comes reset
+      // already (the unit resets itself as it raises it), a conversion's
+      // with the word its guard put back; this covers whatever else a step
+      // left (sticky flags of masked steps), so that the next line starts clean.
       ohm::ResetFloatUnit();
       return std::string(error.ClassName()) + " " + Escape(error.Message());
     }

@@ -47,26 +47,16 @@ Extended ExtendedFromInteger(std::uint64_t n) {
   return Extended::FromBits(static_cast<std::uint16_t>(Extended::kBias + 63 - shift), n << shift);
 }
 
-// FRNDINT, ties to even, of a non-negative value below 2^64 (writing a
-// number passes values below 10^19), given as an integer. The same result and
-// flags as the unit's step (the precision flag when it rounds). Values in
-// [1, 2^63) are rounded here with integers, since writing a number rounds
-// twice; the rest (below 1, where the result is 0 or 1, and [2^63, 2^64),
-// which has no fraction bits) go through the unit's step.
+// FRNDINT, ties to even, of a value that writing a number passes, given as an
+// integer: the same result and flags as the unit's step (the precision flag
+// when it rounds), done with integers since writing a number rounds twice.
+// Its callers pass the scaled value of about 18 digits (at least 10^16, for
+// an estimate one too high, and below 2 * 10^18) and its tenth, so the value
+// is a normal number from 2^53 to below 2^63: whole bits above the point,
+// fraction bits below it, no sign.
 std::uint64_t RoundToInteger(FloatUnit& unit, Extended x) {
   const int exponent = x.BiasedExponent() - Extended::kBias;
-  assert(!x.Sign() &&
-         (x.Classify() == Extended::Kind::Zero || x.Classify() == Extended::Kind::Denormal ||
-          (x.Classify() == Extended::Kind::Normal && exponent < 64)));
-  if (x.BiasedExponent() == 0 || exponent < 0 || exponent > 62) {
-    const Extended rounded = unit.RoundToInteger(x);
-    if (rounded.BiasedExponent() == 0) {
-      return 0;
-    }
-    const int roundedExponent = rounded.BiasedExponent() - Extended::kBias;
-    assert(roundedExponent >= 0 && roundedExponent < 64);
-    return rounded.Significand() >> (63 - roundedExponent);
-  }
+  assert(!x.Sign() && x.Classify() == Extended::Kind::Normal && exponent >= 53 && exponent <= 62);
   const int shift = 63 - exponent;
   std::uint64_t integer = x.Significand() >> shift;
   const std::uint64_t rest = x.Significand() & ((std::uint64_t{1} << shift) - 1);

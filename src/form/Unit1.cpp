@@ -1,3 +1,4 @@
+// Unit1: the click handlers of the main window `TForm1`, over its fields.
 #include "form/Unit1.h"
 
 #include <utility>

@@ -1,16 +1,18 @@
-// Unit1: the main window `TForm1`, toolkit-free.
+// Unit1: the main window `TForm1`, toolkit-free: its click handlers here, its
+// stored layout, scaling and focus and key rules in the headers below.
 //
-// A toolkit shell (Qt, Win32) builds the window and its nine controls from
-// `StoredLayout()` (form_layout.h), places them with `PlaceControls`
-// (density_scaling.h), drives focus and keys from focus_rules.h, and owns one
-// `TForm1`. `TForm1` holds the three click handlers; it reads and writes the
-// field texts through `FormFields`, which the shell implements over its own
-// field widgets. Errors of a calculation leave the handler as exceptions
-// (ohm::Exception and descendants); the shell catches them at its handler
-// boundary and reports them.
+// Each shell (Qt, Win32, the web page) builds the window and its nine controls
+// from `StoredLayout()` (form_layout.h), places them with `PlaceControls`
+// (density_scaling.h) and drives focus and keys from focus_rules.h. `TForm1`
+// holds the three click handlers; it reads and writes the field texts through
+// `FormFields`. A click runs through shell/common's `RunClick`, which gives
+// `TForm1` fields that read the shell's texts and turn each write into an
+// effect the shell shows. Errors of a calculation leave the handler as
+// exceptions (ohm::Exception and descendants); `RunClick` catches them at the
+// handler boundary and turns them into the error box.
 //
-//   button click -> shell -> TForm1::ButtonNClick -> CalcX(two field texts)
-//                                                  -> FormFields::SetText(target)
+//   button click -> shell -> RunClick -> TForm1::ButtonNClick -> CalcX(two field texts)
+//                                                             -> FormFields::SetText(target)
 #pragma once
 
 #include <functional>
@@ -24,7 +26,8 @@
 namespace ohm {
 
 // The window's three fields as the click handlers see them. Texts are the
-// fields' contents as UTF-8, unchanged (no trimming).
+// fields' contents in the shell's code page (UTF-8 in the Qt shell and the
+// web page, the ANSI code page in the Win32 shell), unchanged (no trimming).
 class FormFields {
  public:
   virtual ~FormFields() = default;

@@ -58,7 +58,7 @@ struct FontMeasure {
   std::function<Size(std::string_view caption)> captionExtent;
 };
 
-// Steps 1.2 and 1.3: where each control goes, in ControlId order.
+// Step 2: where each control goes, in ControlId order.
 std::array<Rect, kControlCount> PlaceControls(const WindowLayout& layout,
                                               const FontMeasure& measure);
 

@@ -1,6 +1,6 @@
 // Window rules that are not drawing, besides focus and keys: the state the
 // main window starts in, and how far the client area scrolls to show a
-// control. Both shells call them; the system is asked nothing here (the
+// control. Every shell (Qt, Win32, the web page) calls them; the system is asked nothing here (the
 // start-up show command comes from platform.h).
 #pragma once
 

@@ -12,7 +12,7 @@ namespace ohm::platform {
 std::string ProgramPath();
 
 // The decimal separator of the user's current locale, when it is exactly one
-// byte; nothing otherwise.
+// byte; nothing otherwise (longer, empty, or not to be had).
 std::optional<char> LocaleDecimalSeparator();
 
 // The show command the process was started with (the start-up information's

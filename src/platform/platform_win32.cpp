@@ -14,9 +14,11 @@ std::string ProgramPath() {
 
 std::optional<char> LocaleDecimalSeparator() {
   // A buffer of two characters: a separator longer than one character does
-  // not fit, the call fails, and the caller falls back to ".".
+  // not fit, the call fails, and the caller falls back to ".". An empty
+  // setting is no separator either: the call counts its terminator alone,
+  // and a NUL taken for the separator would cut every written number short.
   std::array<char, 2> buffer{};
-  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, buffer.data(), 2) > 0) {
+  if (GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, buffer.data(), 2) == 2) {
     return buffer[0];
   }
   return std::nullopt;

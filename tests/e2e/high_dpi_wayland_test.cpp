@@ -35,7 +35,9 @@ class HighDpiWaylandTest : public QObject {
     const int density = Expected("OHM_EXPECT_DENSITY");
     QCOMPARE(ohm::qt::ScreenDensity(QGuiApplication::primaryScreen()), density);
 
-    FormWindow w(ohm::qt::ErrorSink{});
+    // Nothing here clicks: a box would be a failure.
+    FormWindow w(ohm::qt::ClickBoxes{
+        "ohmcalc", [](const ohm::shell::ClickEffect& box, QObject*) { QFAIL(box.text.c_str()); }});
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.Density(), density);

@@ -12,7 +12,7 @@
 #include "shell/qt/app/run_application.h"
 
 int main(int argc, char* argv[]) {
-  return ohm::qt::RunApplication(argc, argv, [](const ohm::qt::ErrorSink&) {
+  return ohm::qt::RunApplication(argc, argv, [](const ohm::qt::ClickBoxes&) {
     auto window = std::make_unique<QLabel>(QStringLiteral("never shown"));
     throw ohm::Exception("The main window could not be created");
     return std::unique_ptr<QWidget>(std::move(window));

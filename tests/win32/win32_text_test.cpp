@@ -1,12 +1,16 @@
 // The Win32 shell's text rules on the ANSI code page of a Russian system
 // (1251; the tests run with LANG=ru_RU.UTF-8 under Wine), and the start-up
-// show state.
+// show state, and the decimal separator of an empty setting.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "core/number_text.h"
+#include "core/quantity_calc.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
@@ -62,6 +66,33 @@ TEST(StartupShowState, TheRulesShowCommandsAreWindowsOwn) {
   EXPECT_EQ(platform::kShowDefault, SW_SHOWDEFAULT);
   EXPECT_EQ(kShowMaximized, SW_SHOWMAXIMIZED);
   EXPECT_EQ(kShowMinNoActivate, SW_SHOWMINNOACTIVE);
+}
+
+// The user's decimal separator set to nothing: no separator, so "." (a NUL
+// taken for it would cut every written number at its separator).
+TEST(DecimalSeparator, AnEmptySettingGivesThePoint) {
+  std::array<char, 8> saved{};
+  ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved.data(),
+                           static_cast<int>(saved.size())),
+            0);
+  if (SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, "") == 0) {
+    GTEST_SKIP() << "this system refuses an empty decimal separator setting";
+  }
+  SetThreadLocale(LOCALE_USER_DEFAULT);
+  std::array<char, 8> empty{'x'};
+  const int emptyCount = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, empty.data(),
+                                        static_cast<int>(empty.size()));
+  const std::optional<char> separator = platform::LocaleDecimalSeparator();
+  LoadNumberFormat();
+  const char loaded = DecimalChar();
+  const std::string written = CalcResistance("5", "10");
+  SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved.data());
+  LoadNumberFormat();
+  // The setting really was empty: the call counted its terminator alone.
+  EXPECT_EQ(emptyCount, 1);
+  EXPECT_EQ(separator, std::nullopt);
+  EXPECT_EQ(loaded, '.');
+  EXPECT_EQ(written, "2.5");
 }
 
 }  // namespace

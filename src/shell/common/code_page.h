@@ -1,7 +1,8 @@
-// How the shells see the 8-bit text of paths and messages. On Linux that text
-// is UTF-8 and the steps below are the plain ones; the Win32 shell passes the
-// ANSI code page's own functions (OemToCharA, CharLowerA, IsDBCSLeadByte), so
-// that both shells form titles and messages by the same rules.
+// How the shells see the 8-bit text of paths, fields and messages. In the Qt
+// shell and the web page that text is UTF-8 and the steps below are the plain
+// ones; the Win32 shell passes the ANSI code page's own functions
+// (OemToCharA, CharLowerA, IsDBCSLeadByte), so that all three shells form
+// titles and messages by the same rules.
 #pragma once
 
 #include <cstddef>

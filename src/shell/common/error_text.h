@@ -1,5 +1,5 @@
-// What an error box says, and which errors get one: the rules that both
-// shells apply before any drawing.
+// What an error box says, and which errors get one: the rules every shell
+// applies before any drawing (click_effects.h puts them together for a click).
 #pragma once
 
 #include <exception>
@@ -33,28 +33,6 @@ ErrorAction ClassifyError(const std::exception_ptr& error);
 // The text of the generic report of an error that is not an Exception: its
 // what() text where it is a std::exception, else a fixed notice.
 std::string GenericErrorText(const std::exception_ptr& error);
-
-// HandleError's routing, after the mouse capture is released: an EAbort ends
-// here silently, any other Exception goes to showError, anything else to
-// showGeneric with its generic text.
-template <typename ShowError, typename ShowGeneric>
-void DispatchError(const std::exception_ptr& error, ShowError&& showError,
-                   ShowGeneric&& showGeneric) {
-  switch (ClassifyError(error)) {
-    case ErrorAction::kSilent:
-      return;
-    case ErrorAction::kShowError:
-      try {
-        std::rethrow_exception(error);
-      } catch (const Exception& exception) {
-        showError(exception);
-      }
-      return;
-    case ErrorAction::kShowGeneric:
-      showGeneric(GenericErrorText(error));
-      return;
-  }
-}
 
 // The entry function's guarded block. Runs body; an Exception that leaves it
 // is shown with showError, anything else as an Exception with an empty

@@ -1,5 +1,6 @@
-// The start of the program, the same sequence for every shell; the shell
-// gives the steps that need its toolkit.
+// The start of the program, the same sequence for both desktop shells (Qt and
+// Win32); the shell gives the steps that need its toolkit. The web page, which
+// has no application object and no loop of its own, runs step 1 alone.
 #pragma once
 
 #include <functional>
@@ -9,10 +10,9 @@
 namespace ohm::shell {
 
 struct StartupSteps {
-  // Makes the application object (title, icon, error boxes) and installs the
-  // math library's report box. When it throws an Exception, the start ends
-  // there: showStartupFailure shows the error and the exit code is 1; without
-  // a showStartupFailure the error leaves RunProgram.
+  // Makes the application object (title, icon, the boxes). When it throws an Exception, the start
+  // ends there: showStartupFailure shows the error and the exit code is 1; without a
+  // showStartupFailure the error leaves RunProgram.
   std::function<void()> createApplication;
   std::function<void(const Exception& error)> showStartupFailure;
   // The guarded block: makes the main window, shows it and turns the message

@@ -1,13 +1,13 @@
 // The web page's bridge to the window heart: the stored layout, the density
-// rule, the focus and key rules and the click handlers of Unit1, the error
-// routing and texts of shell/common, each handed to the page's script as it
-// is. The page only draws and delivers: every decision is made here.
+// rule, the focus and key rules of Unit1 and the clicks of shell/common, each
+// handed to the page's script as it is. The page only draws and delivers:
+// every decision is made here.
 //
-// A click runs to its end inside one call and answers with what the user is
-// to see, in order: the math library's report, the field written, the error
-// box. The page plays them back, awaiting each box, so the report comes
-// before the field shows NAN, as on the desktop where the report's box holds
-// the calculation up.
+// A click runs to its end inside one call and answers with its effects as
+// shell/common gives them, in order: the math library's report, the field
+// written, the error box. The page plays them back, awaiting each box, so the
+// report comes before the field shows NAN, as on the desktop where the
+// report's box holds the calculation up.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -19,12 +19,11 @@
 #include <utility>
 
 #include "core/float_unit.h"
-#include "core/math_report.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
-#include "shell/common/error_text.h"
+#include "shell/common/click_effects.h"
 
 namespace {
 
@@ -200,40 +199,44 @@ bool SelectsAllOnFocus(const std::string& cause) {
   return false;
 }
 
-// The three fields of one click: the page's texts in, the written ones out.
+// The three fields of one click as the page sent them.
 class ClickFields : public ohm::FormFields {
  public:
-  ClickFields(std::array<std::string, 3> texts, val& effects)
-      : texts_(std::move(texts)), effects_(effects) {}
+  explicit ClickFields(std::array<std::string, 3> texts) : texts_(std::move(texts)) {}
   [[nodiscard]] std::string Text(ControlId field) const override { return texts_[Slot(field)]; }
-  void SetText(ControlId field, const std::string& text) override {
-    texts_[Slot(field)] = text;
-    val effect = val::object();
-    effect.set("kind", std::string("setText"));
-    effect.set("control", ToIndex(field));
-    effect.set("text", text);
-    effects_.call<void>("push", effect);
-  }
+  void SetText(ControlId field, const std::string& text) override { texts_[Slot(field)] = text; }
 
  private:
   static std::size_t Slot(ControlId field) {
     return ohm::IndexOf(field) - ohm::IndexOf(ControlId::Edit1);
   }
   std::array<std::string, 3> texts_;
-  val& effects_;
 };
 
-void PushBox(val& effects, const char* kind, const std::string& text, const std::string& caption) {
-  val effect = val::object();
-  effect.set("kind", std::string(kind));
-  effect.set("text", text);
-  effect.set("caption", caption);
-  effects.call<void>("push", effect);
+val EffectValue(const ohm::shell::ClickEffect& effect) {
+  using Kind = ohm::shell::ClickEffect::Kind;
+  val out = val::object();
+  switch (effect.kind) {
+    case Kind::kFieldWritten:
+      out.set("kind", std::string("setText"));
+      out.set("control", ToIndex(effect.field));
+      out.set("text", effect.text);
+      return out;
+    case Kind::kReportBox:
+      out.set("kind", std::string("report"));
+      break;
+    case Kind::kErrorBox:
+      out.set("kind", std::string("error"));
+      break;
+  }
+  out.set("text", effect.text);
+  out.set("caption", effect.caption);
+  return out;
 }
 
 // A click on control `button` with the fields holding `texts`: the effects,
 // in order, as objects {kind: "report" | "error", text, caption} and
-// {kind: "setText", control, text}.
+// {kind: "setText", control, text}, for the page to play back.
 val Click(int button, val texts) {
   val effects = val::array();
   const std::optional<ControlId> control = ToControl(button);
@@ -241,28 +244,14 @@ val Click(int button, val texts) {
     return effects;
   }
   ClickFields fields(
-      {texts[0].as<std::string>(), texts[1].as<std::string>(), texts[2].as<std::string>()},
-      effects);
-  ohm::TForm1 form(fields);
-  const ohm::MathReportPresenter previous =
-      ohm::SetMathReportPresenter([&effects](const std::string& text, const std::string& caption) {
-        PushBox(effects, "report", text, caption);
-      });
-  try {
-    form.Click(ohm::StoredLayout().Control(*control).onClick);
-  } catch (...) {
-    // As at the desktop window's handler boundary: the unit is clean, then
-    // HandleError routes the error to its box.
-    ohm::ResetFloatUnit();
-    const std::string caption = ohm::shell::ErrorBoxCaption(Title());
-    ohm::shell::DispatchError(
-        std::current_exception(),
-        [&](const ohm::Exception& error) {
-          PushBox(effects, "error", ohm::shell::ErrorBoxText(error.Message()), caption);
-        },
-        [&](const std::string& text) { PushBox(effects, "error", text, caption); });
-  }
-  ohm::SetMathReportPresenter(previous);
+      {texts[0].as<std::string>(), texts[1].as<std::string>(), texts[2].as<std::string>()});
+  ohm::shell::RunClick(ohm::StoredLayout().Control(*control).onClick, fields, {Title()},
+                       [&](const ohm::shell::ClickEffect& effect) {
+                         if (effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten) {
+                           fields.SetText(effect.field, effect.text);
+                         }
+                         effects.call<void>("push", EffectValue(effect));
+                       });
   return effects;
 }
 

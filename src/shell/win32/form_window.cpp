@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "form/window_rules.h"
+#include "shell/common/click_effects.h"
 #include "shell/win32/ansi_text.h"
 #include "shell/win32/t_application.h"
 
@@ -75,7 +76,7 @@ bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 }  // namespace
 
-TForm1Window::TForm1Window(TApplication& application) : application_(application), form_(*this) {
+TForm1Window::TForm1Window(TApplication& application) : application_(application) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA existing{};
   if (GetClassInfoA(instance, kClassName, &existing) == 0) {
@@ -305,7 +306,15 @@ void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
     OnFocusGained(*control);
   } else if (code == BN_CLICKED && IsButton(*control)) {
-    form_.Click(TForm1::Layout().Control(*control).onClick);
+    const std::string title = application_.Title();
+    shell::RunClick(TForm1::Layout().Control(*control).onClick, *this, {title, &AnsiCodePage()},
+                    [this](const shell::ClickEffect& effect) {
+                      if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
+                        SetText(effect.field, effect.text);
+                      } else {
+                        application_.ShowClickBox(effect);
+                      }
+                    });
   }
 }
 

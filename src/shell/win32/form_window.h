@@ -1,7 +1,8 @@
 // `Form1`'s Win32 window: built from the stored layout of Unit1 with standard
 // EDIT and BUTTON controls (labels are drawn by the window itself, as they
 // have no window of their own), scaled to the screen density, with the focus
-// and key rules of Unit1 and the click handlers of `TForm1`.
+// and key rules of Unit1 and the clicks of `TForm1` run through shell/common,
+// whose effects it shows.
 #pragma once
 
 #include <windows.h>
@@ -67,7 +68,6 @@ class TForm1Window final : public FormFields {
   };
 
   TApplication& application_;
-  TForm1 form_;
   HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
   std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
   std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter> window_;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include "core/math_report.h"
-
 namespace ohm::win32 {
 namespace {
 
@@ -26,19 +24,17 @@ UINT ModalityFlag() {
 
 }  // namespace
 
-void InstallMathReportBox() {
-  SetMathReportPresenter([](const std::string& text, const std::string& caption) {
-    // The box has no owner: when it closes, the system need not activate any
-    // window of the program. The window that was active before it (the main
-    // window, whose click led here) is made active again.
-    HWND active = GetActiveWindow();
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(),
-                MB_ICONERROR | MB_SETFOREGROUND | ModalityFlag());
-    if (active != nullptr && IsWindow(active) != 0) {
-      SetForegroundWindow(active);
-      SetActiveWindow(active);
-    }
-  });
+void ShowMathReportBox(const std::string& text, const std::string& caption) {
+  // The box has no owner: when it closes, the system need not activate any
+  // window of the program. The window that was active before it (the main
+  // window, whose click led here) is made active again.
+  HWND active = GetActiveWindow();
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(),
+              MB_ICONERROR | MB_SETFOREGROUND | ModalityFlag());
+  if (active != nullptr && IsWindow(active) != 0) {
+    SetForegroundWindow(active);
+    SetActiveWindow(active);
+  }
 }
 
 }  // namespace ohm::win32

@@ -1,6 +1,9 @@
+// TApplication of the Win32 shell: the application window, the message loop
+// and the boxes of errors and clicks.
 #include "shell/win32/t_application.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/number_text.h"
@@ -10,6 +13,7 @@
 #include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
 #include "shell/win32/form_window.h"
+#include "shell/win32/math_report_box.h"
 
 namespace ohm::win32 {
 namespace {
@@ -120,11 +124,6 @@ void TApplication::CreateForm() {
 }
 
 void TApplication::Run() {
-  running_ = true;
-  struct RunningMark {
-    bool& running;
-    ~RunningMark() { running = false; }
-  } mark{running_};
   if (!mainForm_) {
     return;
   }
@@ -298,17 +297,27 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   return CallWindowProcA(classProc_, handle_, message, wParam, lParam);
 }
 
+namespace {
+
+// HandleError's first step, toolkit work: a window that has the mouse
+// capture is told to give it up.
+void CancelMouseCapture() {
+  if (HWND captured = GetCapture()) {
+    SendMessageA(captured, WM_CANCELMODE, 0, 0);
+  }
+}
+
+}  // namespace
+
 void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   try {
-    if (HWND captured = GetCapture()) {
-      SendMessageA(captured, WM_CANCELMODE, 0, 0);
+    CancelMouseCapture();
+    const std::string title = Title();
+    if (const std::optional<shell::ClickEffect> box =
+            shell::ErrorBoxFor(error, {title, &AnsiCodePage()})) {
+      ShowMessageBox(box->text, box->caption, MB_OK | MB_ICONERROR);
     }
-    shell::DispatchError(
-        error, [this](const Exception& exception) { ShowError(exception); },
-        [this](const std::string& text) {
-          ShowMessageBox(text, shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
-        });
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
   }
@@ -319,16 +328,36 @@ void TApplication::ShowError(const Exception& error) {
                  shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
 }
 
+void TApplication::ShowClickBox(const shell::ClickEffect& box) {
+  try {
+    if (box.kind == shell::ClickEffect::Kind::kReportBox) {
+      ShowMathReportBox(box.text, box.caption);
+    } else if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+      CancelMouseCapture();
+      ShowMessageBox(box.text, box.caption, MB_OK | MB_ICONERROR);
+    }
+  } catch (...) {
+    // The boxes have no failures of their own: the program goes on.
+  }
+}
+
 namespace {
 
 struct DisabledWindows {
   std::vector<HWND> windows;
 };
 
-BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) {
+BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) noexcept {
   if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+    // Nothing unwinds through the system's frames. A window is noted before
+    // it is disabled: one that cannot be noted (no memory) stays enabled
+    // rather than disabled for good.
+    try {
+      reinterpret_cast<DisabledWindows*>(data)->windows.push_back(window);
+    } catch (...) {
+      return TRUE;
+    }
     EnableWindow(window, FALSE);
-    reinterpret_cast<DisabledWindows*>(data)->windows.push_back(window);
   }
   return TRUE;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "shell/common/click_effects.h"
 
 namespace ohm::win32 {
 
@@ -31,8 +32,6 @@ class TApplication {
   [[nodiscard]] TForm1Window* MainForm() const { return mainForm_.get(); }
   [[nodiscard]] bool Terminated() const { return terminated_; }
 
-  // Runs no initialisation hook: none is installed.
-  void Initialize() {}
   // Creates `TForm1`'s window (hidden) and makes it the main window.
   void CreateForm();
   // Shows the main window as the process was started and turns the message
@@ -55,6 +54,9 @@ class TApplication {
   void HandleError(const std::exception_ptr& error, HWND sender);
   // The standard error box for one Exception (EAbort included).
   void ShowError(const Exception& error);
+  // Shows a box of a click, as it comes: the math library's report; the
+  // error box, once the mouse capture is cancelled. Never throws.
+  void ShowClickBox(const shell::ClickEffect& box);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -70,7 +72,6 @@ class TApplication {
   UINT taskbarCreated_ = 0;
   std::unique_ptr<TForm1Window> mainForm_;
   bool terminated_ = false;
-  bool running_ = false;
   bool startedMinimized_ = false;
 };
 

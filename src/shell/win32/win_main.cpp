@@ -4,28 +4,22 @@
 #include <memory>
 
 #include "shell/common/start_up.h"
-#include "shell/win32/math_report_box.h"
 #include "shell/win32/t_application.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {
   // The start every shell shares (floating-point unit and number format
-  // first); here the math library's report box, then the application object.
+  // first), then the application object.
   std::unique_ptr<ohm::win32::TApplication> application;
   // 0 after a normal close; 1 after a start that failed, once its box is shown.
   return ohm::shell::RunProgram({
-      .createApplication =
-          [&] {
-            ohm::win32::InstallMathReportBox();
-            application = std::make_unique<ohm::win32::TApplication>();
-          },
+      .createApplication = [&] { application = std::make_unique<ohm::win32::TApplication>(); },
       .showStartupFailure =
           [](const ohm::Exception& error) {
             MessageBoxA(nullptr, error.Message().c_str(), nullptr, MB_OK | MB_ICONERROR);
           },
       .run =
           [&] {
-            application->Initialize();
             application->CreateForm();
             application->Run();
             return 0;

@@ -14,12 +14,16 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/math_report.h"
 #include "core/number_text.h"
+#include "form/Unit1.h"
 #include "platform/platform.h"
+#include "shell/common/click_effects.h"
 #include "shell/qt/app/message_box.h"
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/app/t_application.h"
@@ -39,7 +43,7 @@ struct BoxRecorder {
 // A stand-in main window: a field and a button that counts its clicks.
 class TestWindow : public QWidget {
  public:
-  explicit TestWindow(ErrorSink onError = {}) : onError_(std::move(onError)) {
+  explicit TestWindow(ClickBoxes boxes = {}) : boxes_(std::move(boxes)) {
     auto* layout = new QVBoxLayout(this);
     edit = new QLineEdit(QStringLiteral("0"), this);
     button = new QPushButton(QStringLiteral("Go"), this);
@@ -47,15 +51,45 @@ class TestWindow : public QWidget {
     layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
   }
-  // Raises inside a handler and passes the error on, as the real window does.
-  void FailWith(const std::exception_ptr& error) { onError_(error, this); }
+  // Runs a click whose calculation is `calculation` over the one field (as
+  // all three), and shows its effects as the real window does.
+  void Click(const Calculations::Calculation& calculation) {
+    const OneField texts(*edit);
+    shell::RunClick(ClickHandler::Button1Click, texts, {boxes_.applicationTitle},
+                    [this](const shell::ClickEffect& effect) {
+                      if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
+                        edit->setText(QString::fromStdString(effect.text));
+                      } else {
+                        boxes_.show(effect, this);
+                      }
+                    },
+                    {calculation, calculation, calculation});
+  }
+  // A click whose calculation throws `error`.
+  void FailWith(const std::exception_ptr& error) {
+    Click([&error](std::string_view, std::string_view) -> std::string {
+      std::rethrow_exception(error);
+    });
+  }
 
   QLineEdit* edit = nullptr;
   QPushButton* button = nullptr;
   int clicks = 0;
 
  private:
-  ErrorSink onError_;
+  class OneField : public FormFields {
+   public:
+    explicit OneField(const QLineEdit& edit) : edit_(edit) {}
+    [[nodiscard]] std::string Text(ControlId /*field*/) const override {
+      return edit_.text().toStdString();
+    }
+    void SetText(ControlId /*field*/, const std::string& /*text*/) override {}
+
+   private:
+    const QLineEdit& edit_;
+  };
+
+  ClickBoxes boxes_;
 };
 
 // Runs fn once the event loop of the box (or of the program) is running.
@@ -187,6 +221,10 @@ class TApplicationTest : public QObject {
     QCOMPARE(QWidget::mouseGrabber(), window.button);
     app.HandleError(std::make_exception_ptr(EConvertError("x")), &window);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
+    // A click's error box does the same.
+    window.button->grabMouse();
+    app.ShowClickBox(shell::ClickEffect::ErrorBox("x.", "ohmcalc"), &window);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
   }
 
   void realBoxIsModalAndGivesActivationBack() {
@@ -251,7 +289,7 @@ class TApplicationTest : public QObject {
     BoxRecorder recorder;
     bool madeWindow = false;
     const int code = RunApplication(*qApp,
-                                    [&](const ErrorSink&) -> std::unique_ptr<QWidget> {
+                                    [&](const ClickBoxes&) -> std::unique_ptr<QWidget> {
                                       auto window = std::make_unique<TestWindow>();
                                       madeWindow = true;
                                       if (isException) {
@@ -282,7 +320,7 @@ class TApplicationTest : public QObject {
     BoxRecorder recorder;
     QWidget* shown = nullptr;
     const int code = RunApplication(
-        *qApp, [](const ErrorSink& sink) { return std::make_unique<TestWindow>(sink); },
+        *qApp, [](const ClickBoxes& boxes) { return std::make_unique<TestWindow>(boxes); },
         {recorder.Presenter(), [&](TApplication&, QWidget& window) {
            shown = &window;
            Soon([&window, route] {
@@ -315,7 +353,7 @@ class TApplicationTest : public QObject {
     // The real box is open when SIGTERM comes: both loops end, exit code 0.
     bool boxSeen = false;
     const int code = RunApplication(
-        *qApp, [](const ErrorSink& sink) { return std::make_unique<TestWindow>(sink); },
+        *qApp, [](const ClickBoxes& boxes) { return std::make_unique<TestWindow>(boxes); },
         {ShowModalMessageBox, [&](TApplication& app, QWidget&) {
            Soon([&] {
              Soon([&] {
@@ -331,15 +369,23 @@ class TApplicationTest : public QObject {
 
   void handlerErrorsReachTheBoxAndTheRunGoesOn() {
     BoxRecorder recorder;
+    QString fieldAfterClick;
     const int code = RunApplication(
-        *qApp, [](const ErrorSink& sink) { return std::make_unique<TestWindow>(sink); },
+        *qApp, [](const ClickBoxes& boxes) { return std::make_unique<TestWindow>(boxes); },
         {recorder.Presenter(), [&](TApplication&, QWidget& window) {
            Soon([&] {
              auto& test = static_cast<TestWindow&>(window);
              test.FailWith(std::make_exception_ptr(
                  EConvertError("'abc' is not a valid floating point value")));
              test.FailWith(std::make_exception_ptr(EAbort()));
-             ReportMathError("sqrt", "DOMAIN");
+             test.Click([&](std::string_view, std::string_view) -> std::string {
+               ReportMathError("sqrt", "DOMAIN");
+               if (recorder.boxes.size() != 2 || test.edit->text() == QStringLiteral("NAN")) {
+                 return "report late";
+               }
+               return "NAN";
+             });
+             fieldAfterClick = test.edit->text();
              window.close();
            });
          }});
@@ -350,6 +396,8 @@ class TApplicationTest : public QObject {
     // The file name of this test program.
     QCOMPARE(recorder.boxes[1].caption, QStringLiteral("t_application_tests"));
     QCOMPARE(recorder.boxes[1].icon, QMessageBox::Critical);
+    // The report came before the field was written.
+    QCOMPARE(fieldAfterClick, QStringLiteral("NAN"));
   }
 
   void localeChangeReReadsTheSeparator_data() {

@@ -23,10 +23,9 @@ using ohm::qt::FormWindow;
 
 namespace {
 
-// What reached the error sink.
-struct ReportedError {
-  std::string className;
-  std::string message;
+// A box the window handed on.
+struct ShownBox {
+  ohm::shell::ClickEffect box;
   QObject* sender;
 };
 
@@ -34,21 +33,16 @@ class FormWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::vector<ReportedError> errors_;
+  std::vector<ShownBox> errors_;
   std::unique_ptr<FormWindow> window_;
 
   FormWindow& Open(int density = 96) {
     errors_.clear();
     window_ = std::make_unique<FormWindow>(
-        [this](std::exception_ptr error, QObject* sender) {
-          try {
-            std::rethrow_exception(error);
-          } catch (const ohm::Exception& e) {
-            errors_.push_back({e.ClassName(), e.Message(), sender});
-          } catch (...) {
-            errors_.push_back({"?", "", sender});
-          }
-        },
+        ohm::qt::ClickBoxes{"ohmcalc",
+                            [this](const ohm::shell::ClickEffect& box, QObject* sender) {
+                              errors_.push_back({box, sender});
+                            }},
         density);
     window_->show();
     window_->activateWindow();
@@ -492,31 +486,30 @@ class FormWindowTest : public QObject {
   void failingCalculationChangesNothing_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("fields");
-    QTest::addColumn<QString>("errorClass");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("not a number") << "Button1" << QStringList{"10", "7", "abc"} << "EConvertError"
-                                  << "'abc' is not a valid floating point value";
-    QTest::newRow("zero divide") << "Button2" << QStringList{"0", "5", "9"} << "EZeroDivide"
-                                 << "Floating point division by zero";
-    QTest::newRow("zero by zero") << "Button3" << QStringList{"3", "0", "0"} << "EInvalidOp"
-                                  << "Invalid floating point operation";
-    QTest::newRow("overflow") << "Button1" << QStringList{"1e200", "7", "1e200"} << "EOverflow"
-                              << "Floating point overflow";
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not a number") << "Button1" << QStringList{"10", "7", "abc"}
+                                  << "'abc' is not a valid floating point value.";
+    QTest::newRow("zero divide") << "Button2" << QStringList{"0", "5", "9"}
+                                 << "Floating point division by zero.";
+    QTest::newRow("zero by zero") << "Button3" << QStringList{"3", "0", "0"}
+                                  << "Invalid floating point operation.";
+    QTest::newRow("overflow") << "Button1" << QStringList{"1e200", "7", "1e200"}
+                              << "Floating point overflow.";
   }
 
   void failingCalculationChangesNothing() {
     QFETCH(QString, button);
     QFETCH(QStringList, fields);
-    QFETCH(QString, errorClass);
-    QFETCH(QString, message);
+    QFETCH(QString, shown);
     FormWindow& w = Open();
     QLineEdit* edits[] = {w.Edit1(), w.Edit2(), w.Edit3()};
     for (int i = 0; i < 3; ++i) edits[i]->setText(fields[i]);
     auto* b = static_cast<QPushButton*>(ByName(button));
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(errors_.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(errors_[0].className), errorClass);
-    QCOMPARE(QString::fromStdString(errors_[0].message), message);
+    QCOMPARE(errors_[0].box.kind, ohm::shell::ClickEffect::Kind::kErrorBox);
+    QCOMPARE(QString::fromStdString(errors_[0].box.text), shown);
+    QCOMPARE(QString::fromStdString(errors_[0].box.caption), QStringLiteral("ohmcalc"));
     QCOMPARE(errors_[0].sender, static_cast<QObject*>(&w));
     for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), fields[i]);
     QCOMPARE(QApplication::focusWidget(), b);

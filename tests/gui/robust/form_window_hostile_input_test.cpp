@@ -32,11 +32,6 @@ namespace {
 
 constexpr int kFieldLimit = 32767;
 
-struct Reported {
-  std::string className;
-  std::string message;
-};
-
 // What the core makes of the two texts: "OK <text>" or "<class>: <message>".
 std::string CoreOutcome(const std::string& resistance, const std::string& power) {
   try {
@@ -50,9 +45,8 @@ class FormWindowHostileInputTest : public QObject {
   Q_OBJECT
 
  private:
-  std::vector<Reported> errors_;
+  std::vector<std::string> errors_;
   int reports_ = 0;
-  ohm::MathReportPresenter previousPresenter_;
   std::unique_ptr<FormWindow> window_;
 
   // Puts raw bytes on the clipboard as text/plain, as another program would.
@@ -85,13 +79,15 @@ class FormWindowHostileInputTest : public QObject {
 
     if (expected.rfind("OK ", 0) == 0) {
       [&] {
-        QVERIFY2(errors_.empty(), errors_.empty() ? "" : errors_.front().className.c_str());
+        QVERIFY2(errors_.empty(), errors_.empty() ? "" : errors_.front().c_str());
         QCOMPARE(window_->Edit2()->text().toStdString(), expected.substr(3));
       }();
     } else {
       [&] {
         QCOMPARE(errors_.size(), std::size_t{1});
-        QCOMPARE(errors_.front().className + ": " + errors_.front().message, expected);
+        // The error box shows the message with its period (every message of
+        // the core ends in a letter or a quote).
+        QCOMPARE(errors_.front(), expected.substr(expected.find(": ") + 2) + ".");
         QCOMPARE(window_->Edit2()->text(), voltageBefore);
       }();
     }
@@ -112,18 +108,15 @@ class FormWindowHostileInputTest : public QObject {
  private slots:
   void initTestCase() {
     ohm::SetDecimalChar('.');
-    previousPresenter_ = ohm::SetMathReportPresenter(
-        [this](const std::string& /*text*/, const std::string& /*caption*/) { ++reports_; });
     window_ = std::make_unique<FormWindow>(
-        [this](std::exception_ptr error, QObject* /*sender*/) {
-          try {
-            std::rethrow_exception(error);
-          } catch (const ohm::Exception& e) {
-            errors_.push_back({e.ClassName(), e.Message()});
-          } catch (...) {
-            errors_.push_back({"?", ""});
-          }
-        },
+        ohm::qt::ClickBoxes{"ohmcalc",
+                            [this](const ohm::shell::ClickEffect& box, QObject* /*sender*/) {
+                              if (box.kind == ohm::shell::ClickEffect::Kind::kReportBox) {
+                                ++reports_;
+                              } else {
+                                errors_.push_back(box.text);
+                              }
+                            }},
         96);
     window_->show();
     window_->activateWindow();
@@ -136,10 +129,7 @@ class FormWindowHostileInputTest : public QObject {
     window_->Edit3()->setText(QStringLiteral("40"));
   }
 
-  void cleanupTestCase() {
-    window_.reset();
-    ohm::SetMathReportPresenter(std::move(previousPresenter_));
-  }
+  void cleanupTestCase() { window_.reset(); }
 
   void clipboardCarriesRawBytes() {
     SetClipboardBytes(QByteArray("\xff\x31", 2));

@@ -1,22 +1,22 @@
 // A long run of the main window: 10,000 calculations through the real click
 // path of FormWindow (the buttons' clicks, by mouse and by click()), mixing
 // valid texts, texts that are not numbers and every fault kind, with the
-// square root's domain report going to a recording presenter. After each one
+// click's boxes (the domain report, the error box) going to a recorder. After each one
 // the fields must be as the click rules say (the target written only on
 // success, the inputs untouched) and the float unit clean; resident memory
 // must not grow between the end of the first and of the last thousand.
 #include <QTest>
 #include <QtGlobal>
 #include <cstdio>
-#include <exception>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
 #include "core/float_unit.h"
-#include "core/math_report.h"
 #include "core/number_text.h"
 #include "shell/qt/form/form_window.h"
 #include "wayland_safe_test_main.h"
@@ -85,13 +85,29 @@ const Case kCases[] = {
     {"1", "1e200", "1", Button::Two, "1E400", nullptr, 0},
 };
 
+// Whether an error box's text is the one of an error of that class: the
+// message with its period.
+bool IsBoxOf(const std::string& text, std::string_view errorClass) {
+  const std::pair<std::string_view, std::string_view> kEndings[] = {
+      {"EConvertError", "' is not a valid floating point value."},
+      {"EZeroDivide", "Floating point division by zero."},
+      {"EInvalidOp", "Invalid floating point operation."},
+      {"EOverflow", "Floating point overflow."},
+  };
+  for (const auto& [name, ending] : kEndings) {
+    if (name == errorClass) {
+      return text.size() >= ending.size() && text.ends_with(ending);
+    }
+  }
+  return false;
+}
+
 class FormWindowSoakTest : public QObject {
   Q_OBJECT
 
  private:
   std::vector<std::string> errors_;
   int reports_ = 0;
-  ohm::MathReportPresenter previousPresenter_;
   std::unique_ptr<FormWindow> window_;
 
   QPushButton* ButtonOf(Button b) {
@@ -121,30 +137,23 @@ class FormWindowSoakTest : public QObject {
  private slots:
   void initTestCase() {
     ohm::SetDecimalChar('.');
-    previousPresenter_ = ohm::SetMathReportPresenter(
-        [this](const std::string& text, const std::string& /*caption*/) {
-          QCOMPARE(QString::fromStdString(text), QStringLiteral("sqrt: DOMAIN error"));
-          ++reports_;
-        });
     window_ = std::make_unique<FormWindow>(
-        [this](std::exception_ptr error, QObject* /*sender*/) {
-          try {
-            std::rethrow_exception(error);
-          } catch (const ohm::Exception& e) {
-            errors_.emplace_back(e.ClassName());
-          } catch (...) {
-            errors_.emplace_back("?");
-          }
-        },
+        ohm::qt::ClickBoxes{"ohmcalc",
+                            [this](const ohm::shell::ClickEffect& box, QObject* /*sender*/) {
+                              if (box.kind == ohm::shell::ClickEffect::Kind::kReportBox) {
+                                QCOMPARE(QString::fromStdString(box.text),
+                                         QStringLiteral("sqrt: DOMAIN error"));
+                                ++reports_;
+                              } else {
+                                errors_.push_back(box.text);
+                              }
+                            }},
         96);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
 
-  void cleanupTestCase() {
-    window_.reset();
-    ohm::SetMathReportPresenter(std::move(previousPresenter_));
-  }
+  void cleanupTestCase() { window_.reset(); }
 
   void tenThousandCalculations() {
     constexpr int kRuns = 10000;
@@ -182,7 +191,7 @@ class FormWindowSoakTest : public QObject {
         ok = ok && edits[i]->text() == expected;
       }
       if (c.errorClass != nullptr) {
-        ok = ok && errors_.size() == 1 && errors_.front() == c.errorClass;
+        ok = ok && errors_.size() == 1 && IsBoxOf(errors_.front(), c.errorClass);
       } else {
         ok = ok && errors_.empty();
       }

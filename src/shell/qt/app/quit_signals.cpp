@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace ohm::qt {
@@ -13,25 +15,35 @@ namespace {
 
 constexpr std::array kQuitSignals = {SIGTERM, SIGHUP, SIGINT};
 
-// The pipe is process-wide, as signal handlers are.
-int pipeEnds[2] = {-1, -1};
+// The pipe is process-wide, as signal handlers are. The handler reads the
+// write end while the destructor may be closing it: a lock-free atomic is
+// what a signal handler may touch (a plain int may be read torn or stale).
+std::atomic<int> writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+int readEnd = -1;  // the GUI thread's alone
 struct sigaction previous[std::size(kQuitSignals)];
 
 extern "C" void OnQuitSignal(int signalNumber) {
   const int savedErrno = errno;
   const auto byte = static_cast<unsigned char>(signalNumber);
-  // A full pipe already holds a wake-up; nothing more to do.
-  [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
+  // A full pipe already holds a wake-up; nothing more to do. No pipe (it is
+  // being closed): the loop is ending anyway.
+  if (const int end = writeEnd.load(); end >= 0) {
+    [[maybe_unused]] const ssize_t written = write(end, &byte, 1);
+  }
   errno = savedErrno;
 }
 
 }  // namespace
 
 QuitSignals::QuitSignals() {
-  if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
     return;  // no pipe: the signals keep their default action (ending the process)
   }
-  notifier_ = std::make_unique<QSocketNotifier>(pipeEnds[0], QSocketNotifier::Read);
+  readEnd = ends[0];
+  writeEnd.store(ends[1]);
+  notifier_ = std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, &QuitSignals::Drain);
 
   struct sigaction action {};
@@ -44,21 +56,22 @@ QuitSignals::QuitSignals() {
 }
 
 QuitSignals::~QuitSignals() {
-  if (pipeEnds[0] < 0) {
+  if (readEnd < 0) {
     return;
   }
   for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
     sigaction(kQuitSignals[i], &previous[i], nullptr);
   }
   notifier_.reset();
-  close(pipeEnds[0]);
-  close(pipeEnds[1]);
-  pipeEnds[0] = pipeEnds[1] = -1;
+  // The handler sees no write end before it is closed.
+  close(writeEnd.exchange(-1));
+  close(readEnd);
+  readEnd = -1;
 }
 
 void QuitSignals::Drain() {
   std::array<unsigned char, 16> bytes{};
-  while (read(pipeEnds[0], bytes.data(), bytes.size()) > 0) {
+  while (read(readEnd, bytes.data(), bytes.size()) > 0) {
   }
   // Leaves every running event loop, a box's included; the main loop then
   // returns 0.

@@ -6,7 +6,6 @@
 #include <clocale>
 #include <optional>
 
-#include "core/math_report.h"
 #include "platform/platform.h"
 #include "shell/common/start_up.h"
 #include "shell/qt/app/quit_signals.h"
@@ -41,31 +40,14 @@ class MainWindowCloseWatcher : public QObject {
   QWidget& window_;
 };
 
-// Keeps the math report pointed at the application object for its lifetime.
-class MathReportBox {
- public:
-  explicit MathReportBox(TApplication& application)
-      : previous_(SetMathReportPresenter(
-            [&application](const std::string& text, const std::string& caption) {
-              application.ShowMathReport(text, caption);
-            })) {}
-  ~MathReportBox() { SetMathReportPresenter(std::move(previous_)); }
-  MathReportBox(const MathReportBox&) = delete;
-  MathReportBox& operator=(const MathReportBox&) = delete;
-
- private:
-  MathReportPresenter previous_;
-};
-
 }  // namespace
 
 int RunApplication(QApplication& application, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks) {
   // The start every shell shares: the floating-point unit and the number
-  // format first; then the application object (title, icon, error boxes),
-  // the math library's report box and the signals that end the loop.
+  // format first; then the application object (title, icon, the boxes) and
+  // the signals that end the loop.
   std::optional<TApplication> app;
-  std::optional<MathReportBox> mathReportBox;
   std::optional<QuitSignals> quitSignals;
   // The guarded block: make the main window, show it, run the loop. An error
   // that leaves it is shown in the error box and the run ends with code 1.
@@ -76,15 +58,12 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
           [&] {
             application.setQuitOnLastWindowClosed(false);
             app.emplace(application, platform::ProgramPath(), hooks.presenter);
-            mathReportBox.emplace(*app);
             quitSignals.emplace();
           },
       .showStartupFailure = {},
       .run =
           [&] {
-            mainWindow = makeMainWindow([&app](const std::exception_ptr& error, QObject* sender) {
-              app->HandleError(error, sender);
-            });
+            mainWindow = makeMainWindow(app->Boxes());
             const MainWindowCloseWatcher closeWatcher(*mainWindow);
             mainWindow->show();
             if (hooks.onShown) {

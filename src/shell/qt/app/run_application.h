@@ -5,19 +5,19 @@
 #include <QObject>
 #include <QWidget>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
 #include "shell/qt/app/message_box.h"
-#include "shell/qt/error_sink.h"
+#include "shell/qt/click_boxes.h"
 
 namespace ohm::qt {
 
 class TApplication;
 
-// Makes the main window, invisible. May throw: the start then fails.
-using MainWindowFactory = std::function<std::unique_ptr<QWidget>(ErrorSink onError)>;
+// Makes the main window, invisible, showing its clicks' boxes through
+// `boxes`. May throw: the start then fails.
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>(ClickBoxes boxes)>;
 
 struct ApplicationHooks {
   // Shows every box of the program; the modal QMessageBox by default.
@@ -27,12 +27,11 @@ struct ApplicationHooks {
 };
 
 // Runs the program: sets up the floating-point unit and the number format,
-// the Qt application, the application object, the math report box and the
-// quit signals; makes the main window, shows it and runs the event loop until
-// the window is closed or the program is asked to end. Returns the exit code:
-// 0 after a normal end, 1 when the start failed (after its error box). On
-// Wayland the process ends here with that code instead, without Qt's own
-// teardown of the connection, which can hang (see the source).
+// the Qt application, the application object and the quit signals; makes the main window, shows it
+// and runs the event loop until the window is closed or the program is asked to end. Returns the
+// exit code: 0 after a normal end, 1 when the start failed (after its error box). On Wayland the
+// process ends here with that code instead, without Qt's own teardown of the connection, which can
+// hang (see the source).
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks = {});
 

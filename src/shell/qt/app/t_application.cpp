@@ -1,3 +1,4 @@
+// TApplication of the Qt shell: title, icon, and the boxes of errors and clicks.
 #include "shell/qt/app/t_application.h"
 
 #include <QEvent>
@@ -7,7 +8,8 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "core/math_report.h"
+#include <optional>
+
 #include "core/number_text.h"
 #include "shell/common/application_title.h"
 #include "shell/common/error_text.h"
@@ -60,29 +62,54 @@ TApplication::TApplication(QApplication& application, const std::string& program
 
 TApplication::~TApplication() { application_.removeEventFilter(this); }
 
+namespace {
+
+// HandleError's first step, toolkit work: a widget that has the mouse lets go.
+void ReleaseMouseGrab() {
+  if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
+    grabber->releaseMouse();
+  }
+}
+
+}  // namespace
+
 void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sender*/) {
   try {
-    if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
-      grabber->releaseMouse();
+    ReleaseMouseGrab();
+    if (const std::optional<shell::ClickEffect> box =
+            shell::ErrorBoxFor(error, {title_.toStdString()})) {
+      ShowBox(box->text, box->caption);
     }
-    shell::DispatchError(
-        error, [this](const Exception& exception) { ShowError(exception); },
-        [this](const std::string& text) {
-          presenter_(
-              {QString::fromStdString(text), title_, QMessageBox::Critical, QMessageBox::Ok});
-        });
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
   }
 }
 
 void TApplication::ShowError(const Exception& error) {
-  presenter_({QString::fromStdString(shell::ErrorBoxText(error.Message())),
-              QString::fromStdString(shell::ErrorBoxCaption(title_.toStdString())),
-              QMessageBox::Critical, QMessageBox::Ok});
+  ShowBox(shell::ErrorBoxText(error.Message()), shell::ErrorBoxCaption(title_.toStdString()));
 }
 
-void TApplication::ShowMathReport(const std::string& text, const std::string& caption) {
+void TApplication::ShowClickBox(const shell::ClickEffect& box, QObject* /*sender*/) {
+  // Both boxes go through the one presenter; the error box comes, as every
+  // error's, after the mouse grab is released.
+  try {
+    if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+      ReleaseMouseGrab();
+    }
+    if (box.kind != shell::ClickEffect::Kind::kFieldWritten) {
+      ShowBox(box.text, box.caption);
+    }
+  } catch (...) {
+    // The boxes have no failures of their own: the program goes on.
+  }
+}
+
+ClickBoxes TApplication::Boxes() {
+  return {title_.toStdString(),
+          [this](const shell::ClickEffect& box, QObject* sender) { ShowClickBox(box, sender); }};
+}
+
+void TApplication::ShowBox(const std::string& text, const std::string& caption) {
   presenter_({QString::fromStdString(text), QString::fromStdString(caption), QMessageBox::Critical,
               QMessageBox::Ok});
 }

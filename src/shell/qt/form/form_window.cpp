@@ -12,20 +12,18 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QString>
 #include <QWindow>
-#include <QtDebug>
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "form/window_rules.h"
-#include "shell/common/error_text.h"
+#include "shell/common/click_effects.h"
 #include "shell/qt/form/form_font.h"
 #include "shell/qt/form/high_dpi.h"
 #include "shell/qt/form/key_translation.h"
@@ -74,7 +72,8 @@ bool IsPasteAction(const QAction& action) {
 
 }  // namespace
 
-// TForm1's view of the three fields: their texts as UTF-8.
+// The three fields as a click reads them and as its written effects write
+// them: their texts in UTF-8, the code page of the Qt shell.
 class FormWindow::Fields : public FormFields {
  public:
   explicit Fields(FormWindow& window) : window_(window) {}
@@ -92,16 +91,16 @@ class FormWindow::Fields : public FormFields {
   FormWindow& window_;
 };
 
-FormWindow::FormWindow(ErrorSink onError, QWidget* parent)
+FormWindow::FormWindow(ClickBoxes boxes, QWidget* parent)
     : FormWindow(
-          std::move(onError),
+          std::move(boxes),
           // A top-level window starts on the primary screen.
           ScreenDensity(parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()),
           parent) {}
 
-FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
+FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
     : QWidget(parent),
-      onError_(std::move(onError)),
+      boxes_(std::move(boxes)),
       density_(density),
       scrollArea_(this),
 
@@ -116,8 +115,8 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
       button3_(&content_),
       controls_{&label1_, &label2_,  &label3_,  &edit1_,  &edit2_,
                 &edit3_,  &button1_, &button2_, &button3_},
-      fields_(std::make_unique<Fields>(*this)),
-      form_(*fields_) {
+      fields_(std::make_unique<Fields>(*this)) {
+  Q_ASSERT(boxes_.show);
   const WindowLayout& layout = StoredLayout();
   setWindowTitle(FromUtf8(layout.caption));
   setBackgroundRole(QPalette::Window);
@@ -371,25 +370,14 @@ void FormWindow::HandleFocusIn(ControlId focused, Qt::FocusReason reason) {
 }
 
 void FormWindow::RunClickHandler(ClickHandler handler) {
-  try {
-    form_.Click(handler);
-  } catch (...) {
-    ReportError(std::current_exception());
-  }
-}
-
-void FormWindow::ReportError(std::exception_ptr error) {
-  try {
-    if (onError_) {
-      onError_(std::move(error), this);
-      return;
-    }
-    QMessageBox box(QMessageBox::Critical, QString(),
-                    QString::fromStdString(shell::GenericErrorText(error)), QMessageBox::Ok, this);
-    box.exec();
-  } catch (...) {
-    qWarning("ohmcalc: the error report itself failed");
-  }
+  shell::RunClick(handler, *fields_, {boxes_.applicationTitle},
+                  [this](const shell::ClickEffect& effect) {
+                    if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
+                      fields_->SetText(effect.field, effect.text);
+                    } else {
+                      boxes_.show(effect, this);
+                    }
+                  });
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -4,10 +4,11 @@
 //   ohm::StoredLayout()  (src/form)  the window's settings and nine controls
 //   ohm::PlaceControls   (src/form)  density scaling with the measured font
 //   ohm::KeyActionFor    (src/form)  what each key does for the focused control
-//   ohm::TForm1          (src/form)  Button1Click..Button3Click over the fields
+//   ohm::shell::RunClick (shell/common) a click through TForm1, as its effects
 //   FormWindow           (here)      builds the widgets from that table, turns
 //                                    Qt key/focus events into those rules,
-//                                    and reports errors of a click to the sink
+//                                    writes the fields a click writes and
+//                                    hands its boxes to the application
 //
 // The window owns its controls as plain members: a QScrollArea fills the
 // client area and scrolls a content widget sized to the controls' scroll range,
@@ -32,13 +33,12 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <array>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "form/Unit1.h"
-#include "shell/qt/error_sink.h"
+#include "shell/qt/click_boxes.h"
 
 namespace ohm::qt {
 
@@ -46,12 +46,11 @@ class FormWindow : public QWidget {  // realises TForm1
   Q_OBJECT
 
  public:
-  // Built for the density of the screen the window starts on. The sink gets
-  // each error that leaves a click handler, with the window as sender; an
-  // empty sink shows each error in a plain message box.
-  explicit FormWindow(ErrorSink onError, QWidget* parent = nullptr);
+  // Built for the density of the screen the window starts on. `boxes` shows
+  // the boxes of each click, with the window as sender; it must show them.
+  explicit FormWindow(ClickBoxes boxes, QWidget* parent = nullptr);
   // Built for a given density in pixels per inch (tests, other screens).
-  FormWindow(ErrorSink onError, int density, QWidget* parent = nullptr);
+  FormWindow(ClickBoxes boxes, int density, QWidget* parent = nullptr);
   ~FormWindow() override;
 
   FormWindow(const FormWindow&) = delete;
@@ -82,8 +81,6 @@ class FormWindow : public QWidget {  // realises TForm1
   [[nodiscard]] int Density() const { return density_; }
   [[nodiscard]] int TextHeight() const { return textHeight_; }
 
-  TForm1& Form() { return form_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -105,11 +102,11 @@ class FormWindow : public QWidget {  // realises TForm1
   // A keyboard focus change: the field reached selects its text, and the
   // scroll area brings the control into view.
   void MoveFocusByKeyboard(ControlId to, bool backward);
+  // Runs a click through the heart and shows its effects as they come.
   void RunClickHandler(ClickHandler handler);
-  void ReportError(std::exception_ptr error);
   void FitOuterSize();
 
-  ErrorSink onError_;
+  ClickBoxes boxes_;
   int density_;
   int textHeight_ = 0;
   bool focusedBefore_ = false;
@@ -133,7 +130,6 @@ class FormWindow : public QWidget {  // realises TForm1
   std::array<QWidget*, kControlCount> controls_;
 
   std::unique_ptr<Fields> fields_;
-  TForm1 form_;
 };
 
 }  // namespace ohm::qt
