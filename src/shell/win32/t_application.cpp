@@ -62,14 +62,19 @@ TApplication::TApplication() {
   }
   const std::string title = ProgramTitle();
 
-  WNDCLASSA existing{};
-  if (GetClassInfoA(instance, kClassName, &existing) == 0) {
-    WNDCLASSA windowClass{};
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = 0;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = instance;
+    // The task-bar button's icon, set once here: the system takes the small
+    // one from the same resource.
+    windowClass.hIcon = IsVersion4OrLater() ? icon_ : nullptr;
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    RegisterClassExA(&windowClass);
   }
   handle_ = CreateWindowExA(0, kClassName, title.c_str(), kApplicationWindowStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
@@ -82,10 +87,6 @@ TApplication::TApplication() {
       SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
-  if (IsVersion4OrLater()) {
-    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SetClassLongPtrA(handle_, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_));
-  }
   // The task-bar button's menu: Restore, Minimize and Close.
   HMENU systemMenu = GetSystemMenu(handle_, FALSE);
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
