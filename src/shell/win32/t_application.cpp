@@ -168,6 +168,13 @@ void TApplication::ProcessMessage() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::Shutdown() {
+  // The application window leaves the screen first: when the active main
+  // window is then hidden with the owned windows, the system, and a window
+  // manager that keeps its own focus order, hand the activation to the next
+  // window that can take it. Still shown, the application window would be
+  // that window, and it goes a moment later, leaving the activation with
+  // nobody; hidden, the next program's window gets it.
+  ShowWindow(handle_, SW_HIDE);
   ShowOwnedPopups(handle_, FALSE);
   mainForm_.reset();
 }
