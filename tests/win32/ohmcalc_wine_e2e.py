@@ -444,6 +444,38 @@ def run_western(session):
     check(code == 0, f"the program ends with exit code 0 (got {code})")
 
 
+# Field texts whose error box would be wider than the screen unbroken: 250
+# digits and an "x", and 30,000 letters.
+LONG_TEXTS = [("250 digits and an x", "7" * 250 + "x"), ("30,000 letters", "x" * 30000)]
+
+
+def run_long_messages(session):
+    """A long message is broken into lines: its box stays on the screen."""
+    session.start_main()
+    wait_for("the first focus", lambda: session.probe().focused_id() == EDIT1)
+    screen_width = int(session.xdotool("getdisplaygeometry").split()[0])
+    for what, text in LONG_TEXTS:
+        server = session.offer_clipboard(text)
+        session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
+        # The probe reads at most 1,023 characters of a text.
+        wait_for("the pasted text", lambda: field_text(session, EDIT1) == text[:1023])
+        server.kill()
+        server.wait()
+        session.keys(CAPTION, "Tab", "Tab", "Tab", "Return")
+        shown = wait_for("the error box", lambda: box(session.probe(), TITLE))
+        check(box_text(shown).startswith("'" + text[:20]),
+              f"{what}: the box shows the field's text ({box_text(shown)[:30]!r}...)")
+        x, _, width, _ = (int(v) for v in shown["rect"].split(","))
+        check(x >= 0 and x + width <= screen_width,
+              f"{what}: the box, {width} px wide at x={x}, is within the screen's {screen_width} px")
+        session.screenshot(f"win32-long-box-{len(text)}.png")
+        dismiss_box(session, TITLE)
+        session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab")
+        wait_for("the focus back on Edit1", lambda: session.probe().focused_id() == EDIT1)
+    session.keys(CAPTION, "alt+F4")
+    check(session.wait_exit() == 0, "the program ends with exit code 0")
+
+
 def run_start_fault(session):
     """The main window cannot be completed: its buttons cannot be created."""
     session.start(exe=session.args.fault_exe)
@@ -555,6 +587,63 @@ def run_window_manager(session):
     check(code == 0, f"Alt+F4 ends the program with exit code 0 (got {code})")
 
 
+def focus_in(snapshot, main):
+    """The id of the control of this main window that has its thread's focus."""
+    for handle in snapshot.focus.values():
+        for child in main["children"]:
+            if child["handle"] == handle:
+                return int(child["id"])
+    return None
+
+
+def main_window(snapshot, handle):
+    for window in snapshot.find("TForm1"):
+        if window["handle"] == handle:
+            return window
+    return None
+
+
+def run_two_copies(session):
+    """Two copies of the program under Openbox: when the front one is closed
+    with Alt+F4, the manager activates the other, which takes the keyboard."""
+    first_main = session.start_main()["handle"]
+    first = session.app
+    check_soon(lambda: focus_in(session.probe(), main_window(session.probe(), first_main))
+               == EDIT1, "the first copy starts with the focus on Edit1")
+    session.start()
+    second = session.app
+    second_main = wait_for("the second copy's main window", lambda: next(
+        (w["handle"] for w in session.probe().find("TForm1") if w["handle"] != first_main),
+        None), timeout=120)
+    check_soon(lambda: focus_in(session.probe(), main_window(session.probe(), second_main))
+               == EDIT1 and second_main in session.probe().focus,
+               "the second copy opens in front with the focus on its Edit1")
+    session.keys(CAPTION, "alt+F4")
+    code = second.wait(timeout=60)
+    check(code == 0, f"Alt+F4 ends the front copy with exit code 0 (got {code})")
+    check_soon(lambda: (lambda s: first_main in s.focus and focus_in(
+        s, main_window(s, first_main)) == EDIT1)(session.probe()),
+        "the copy that is left is active again with the focus on its Edit1")
+    # The keys typed now reach it, without a click: X's input focus is there.
+    session.keys(CAPTION, "End", "type:7")
+    try:
+        wait_for("the key in the other copy", lambda: (lambda m: m is not None and any(
+            c["id"] == str(EDIT1) and c["text"] == "07" for c in m["children"]))(
+                main_window(session.probe(), first_main)), timeout=10)
+    except Failure:
+        focus = session.xdotool("getwindowfocus").strip()
+        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
+        raise Failure(f"after the front copy closed, the key 7 reaches the other copy's Edit1 "
+                      f"(X focus {focus!r}, {active})") from None
+    print("ok: after the front copy closed, the key 7 typed reaches the other copy's Edit1",
+          flush=True)
+    session.screenshot("win32-wm-other-copy.png")
+    session.app = first
+    session.keys(CAPTION, "alt+F4")
+    code = session.wait_exit()
+    check(code == 0, f"a second Alt+F4 ends the copy that was left, exit code 0 (got {code})")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--part", choices=("basic", "density", "wm"), default="basic")
@@ -584,9 +673,11 @@ def main():
             try:
                 if args.part == "wm":
                     run_window_manager(session)
+                    run_two_copies(session)
                 else:
                     run_russian(session)
                     run_western(session)
+                    run_long_messages(session)
                     run_start_fault(session)
             except Failure:
                 session.screenshot("win32-failure.png")
