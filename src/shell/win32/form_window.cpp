@@ -87,9 +87,10 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    // No icon of its own: the caption shows the application's, set once with
-    // the class (the small one the system takes from the same resource).
+    // No icon of its own: the caption shows the application's picture, set
+    // once with the class, as the large and as the small icon.
     windowClass.hIcon = application_.Icon();
+    windowClass.hIconSm = application_.Icon();
     windowClass.lpszClassName = kClassName;
     if (RegisterClassExA(&windowClass) == 0) {
       throw Exception("The window class of the main window cannot be registered");
