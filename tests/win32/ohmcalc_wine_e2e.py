@@ -7,9 +7,10 @@ lists the windows of the Wine session with their texts, geometry, states and
 the focus), through the clipboard that Wine shares with X, and in screenshots.
 
 Parts (--part): "basic" without a window manager at 96 dpi (the typical
-event, the error boxes, the field's keys, the Western code page, a start that
-fails); "density" at 96, 120 and 144 dpi (font, layout, scroll bars); "wm"
-under Openbox (activation after the error boxes, minimise and restore).
+event, the error boxes, the field's keys, the Western code page, error boxes
+for long texts, a start that fails); "density" at 96, 120 and 144 dpi (font,
+layout, scroll bars); "wm" under Openbox (activation after the error boxes,
+minimise and restore, two copies of which the front one is closed).
 
 Every wait polls with a deadline; nothing relies on fixed sleeps.
 """
