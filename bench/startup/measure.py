@@ -58,18 +58,23 @@ def cpu_ms(pid):
     return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
-def servers_cpu_ms(names):
-    """CPU time of every process whose command name is in names (the servers
-    that work for a program: the X server, Wine's server and services)."""
-    total = 0.0
+def servers_cpu_ms(names, xvfb_pid):
+    """CPU time of the servers that work for the program: this run's X server
+    when "Xvfb" is among names, and the processes of the other names that run
+    in this Wine prefix (WINEPREFIX as ours): not those of other sessions."""
+    total = (cpu_ms_fine(xvfb_pid) or 0.0) if "Xvfb" in names else 0.0
+    mark = f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}".encode()
     for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
         try:
+            if not pid.isdigit() or int(pid) == xvfb_pid:
+                continue
             with open(f"/proc/{pid}/comm") as comm:
                 if comm.read().strip() not in names:
                     continue
-        except FileNotFoundError:
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if mark not in environ.read().split(b"\0"):
+                    continue
+        except OSError:
             continue
         total += cpu_ms_fine(int(pid)) or 0.0
     return total
@@ -86,10 +91,10 @@ def focus_and_type(disp_name, window, text):
                        timeout=120)
 
 
-def one_run(command, disp_name, idle_seconds, focus=False, text="", servers=()):
+def one_run(command, disp_name, idle_seconds, focus=False, text="", servers=(), xvfb_pid=0):
     conn = watch_maps(disp_name)
     env = program_env(disp_name)
-    servers_before = servers_cpu_ms(servers)
+    servers_before = servers_cpu_ms(servers, xvfb_pid)
     start = time.perf_counter()
     proc = subprocess.Popen(shlex.split(command), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -103,7 +108,7 @@ def one_run(command, disp_name, idle_seconds, focus=False, text="", servers=()):
     mapped_cpu = cpu_ms_fine(proc.pid)
     if mapped_cpu is None:
         mapped_cpu = cpu_ms(proc.pid)
-    servers_cpu = servers_cpu_ms(servers) - servers_before
+    servers_cpu = servers_cpu_ms(servers, xvfb_pid) - servers_before
     time.sleep(1.0)  # let the first paint and lazy loading finish
     rss = rss_kib(proc.pid)
     idle = None
@@ -153,11 +158,12 @@ def main():
     try:
         for _ in range(args.warmup):
             for _, command in programs:
-                one_run(command, disp_name, 0, servers=servers)
+                one_run(command, disp_name, 0, servers=servers, xvfb_pid=xvfb.pid)
         for _ in range(args.runs):
             for name, command in programs:
                 ms, cpu, rss, idle, servers_cpu = one_run(command, disp_name, args.idle,
-                                                          args.focus, args.type, servers)
+                                                          args.focus, args.type, servers,
+                                                          xvfb.pid)
                 results[name]["servers"].append(servers_cpu)
                 results[name]["ms"].append(ms)
                 results[name]["cpu"].append(cpu)
