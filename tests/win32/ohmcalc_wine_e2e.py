@@ -308,6 +308,19 @@ class WineSession:
             raise Failure("the program did not end") from error
 
 
+def check_typed(session, probe, message, detail):
+    """The check that keys typed under a window manager arrived: probe holds
+    within 10 s; a failure tells what arrived (detail()) and where X's input
+    focus and the manager's active window are."""
+    try:
+        wait_for(message, probe, timeout=10)
+    except Failure:
+        focus = session.xdotool("getwindowfocus").strip()
+        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
+        raise Failure(f"{message} ({detail()}; X focus {focus!r}, {active})") from None
+    print(f"ok: {message}", flush=True)
+
+
 def box(snapshot, caption):
     for window in snapshot.find("#32770"):
         if window["title"] == caption:
@@ -570,15 +583,9 @@ def run_window_manager(session):
     # input focus is on a window of the program.
     before = field_text(session, EDIT3)
     session.keys(CAPTION, "End", "type:5")
-    try:
-        wait_for("the key in Edit3", lambda: field_text(session, EDIT3) == before + "5",
-                 timeout=10)
-    except Failure:
-        focus = session.xdotool("getwindowfocus").strip()
-        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
-        raise Failure(f"after the restore the key 5 reaches Edit3 ({before!r} + '5'; got "
-                      f"{field_text(session, EDIT3)!r}; X focus {focus!r}, {active})") from None
-    print("ok: after the restore the key 5 typed reaches Edit3", flush=True)
+    check_typed(session, lambda: field_text(session, EDIT3) == before + "5",
+                "after the restore the key 5 typed reaches Edit3",
+                lambda: f"{before!r} + '5'; got {field_text(session, EDIT3)!r}")
     session.screenshot("win32-wm-restored.png")
     # The user makes sure of the window (the manager activates it), then
     # closes it with Alt+F4.
@@ -627,17 +634,15 @@ def run_two_copies(session):
         "the copy that is left is active again with the focus on its Edit1")
     # The keys typed now reach it, without a click: X's input focus is there.
     session.keys(CAPTION, "End", "type:7")
-    try:
-        wait_for("the key in the other copy", lambda: (lambda m: m is not None and any(
-            c["id"] == str(EDIT1) and c["text"] == "07" for c in m["children"]))(
-                main_window(session.probe(), first_main)), timeout=10)
-    except Failure:
-        focus = session.xdotool("getwindowfocus").strip()
-        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
-        raise Failure(f"after the front copy closed, the key 7 reaches the other copy's Edit1 "
-                      f"(X focus {focus!r}, {active})") from None
-    print("ok: after the front copy closed, the key 7 typed reaches the other copy's Edit1",
-          flush=True)
+
+    def edit1_text():
+        main = main_window(session.probe(), first_main)
+        if main is None:
+            return None
+        return next((c["text"] for c in main["children"] if c["id"] == str(EDIT1)), None)
+    check_typed(session, lambda: edit1_text() == "07",
+                "after the front copy closed, the key 7 typed reaches the other copy's Edit1",
+                lambda: f"'0' + '7'; got {edit1_text()!r}")
     session.screenshot("win32-wm-other-copy.png")
     session.app = first
     session.keys(CAPTION, "alt+F4")
