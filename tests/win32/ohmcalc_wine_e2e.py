@@ -126,8 +126,9 @@ class Snapshot:
         main = self.main()
         return main is not None and main["handle"] in self.focus
 
-    def focused_id(self):
-        main = self.main()
+    def focused_id(self, main=None):
+        """The id of the focused control of the main window (or of main)."""
+        main = main or self.main()
         if not main:
             return None
         for handle in self.focus.values():
@@ -595,20 +596,14 @@ def run_window_manager(session):
     check(code == 0, f"Alt+F4 ends the program with exit code 0 (got {code})")
 
 
+def main_window(snapshot, handle):
+    """The main window with this handle, when it is listed and shown."""
+    return next((w for w in snapshot.find("TForm1") if w["handle"] == handle), None)
+
+
 def focus_in(snapshot, main):
     """The id of the control of this main window that has its thread's focus."""
-    for handle in snapshot.focus.values():
-        for child in main["children"]:
-            if child["handle"] == handle:
-                return int(child["id"])
-    return None
-
-
-def main_window(snapshot, handle):
-    for window in snapshot.find("TForm1"):
-        if window["handle"] == handle:
-            return window
-    return None
+    return snapshot.focused_id(main) if main else None
 
 
 def run_two_copies(session):
