@@ -25,13 +25,13 @@ def program_env(disp_name):
 
 
 def wait_for_map(conn, deadline, poll_seconds):
-    """True as soon as a top-level window (not override-redirect) is mapped,
-    False once time.perf_counter() passes deadline."""
+    """The id of the first top-level window (not override-redirect) mapped, as
+    soon as it is; None once time.perf_counter() passes deadline."""
     while time.perf_counter() < deadline:
         if conn.pending_events() == 0:
             time.sleep(poll_seconds)
             continue
         event = conn.next_event()
         if event.type == X.MapNotify and not event.override:
-            return True
-    return False
+            return event.window.id
+    return None

@@ -5,9 +5,12 @@ For each program, in alternation, `--runs` times: start it, wait for the X
 server to report its first top-level window mapped (MapNotify on the root),
 note the time since exec, then the resident set size (VmRSS) once the window
 has settled, then end the program. With --idle, also the CPU time the program
-uses over that many seconds while open and untouched.
+uses over that many seconds while open and untouched; with --focus the window
+has X's input focus meanwhile (as after a window manager's activation), so
+that the focused field's caret blinks, and with --type TEXT the text was
+typed into it first.
 
-Usage: measure.py [--runs N] [--idle SECONDS] NAME=COMMAND [NAME=COMMAND ...]
+Usage: measure.py [--runs N] [--warmup N] [--idle SECONDS] NAME=COMMAND ...
 Needs python3-xlib and Xvfb, and the tests folder on PYTHONPATH (the package
 support). Prints medians and the ratio of each program to the first one.
 """
@@ -52,13 +55,48 @@ def cpu_ms(pid):
     return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
-def one_run(command, disp_name, idle_seconds):
+def servers_cpu_ms(names, xvfb_pid):
+    """CPU time of the servers that work for the program: this run's X server
+    when "Xvfb" is among names, and the processes of the other names that run
+    in this Wine prefix (WINEPREFIX as ours): not those of other sessions."""
+    total = (cpu_ms_fine(xvfb_pid) or 0.0) if "Xvfb" in names else 0.0
+    mark = f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}".encode()
+    for pid in os.listdir("/proc"):
+        try:
+            if not pid.isdigit() or int(pid) == xvfb_pid:
+                continue
+            with open(f"/proc/{pid}/comm") as comm:
+                if comm.read().strip() not in names:
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as environ:
+                if mark not in environ.read().split(b"\0"):
+                    continue
+        except OSError:
+            continue
+        total += cpu_ms_fine(int(pid)) or 0.0
+    return total
+
+
+def focus_and_type(disp_name, window, text):
+    """Gives the window X's input focus, as a window manager would on its
+    activation, then types text into it (with xdotool)."""
+    env = program_env(disp_name)
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], env=env, check=True,
+                   timeout=30)
+    if text:
+        subprocess.run(["xdotool", "type", "--delay", "5", text], env=env, check=True,
+                       timeout=120)
+
+
+def one_run(command, disp_name, idle_seconds, focus=False, text="", servers=(), xvfb_pid=0):
     conn = watch_maps(disp_name)
     env = program_env(disp_name)
+    servers_before = servers_cpu_ms(servers, xvfb_pid)
     start = time.perf_counter()
     proc = subprocess.Popen(shlex.split(command), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not wait_for_map(conn, start + 30, 0.0005):
+    window = wait_for_map(conn, start + 30, 0.0005)
+    if not window:
         processes.kill(proc)
         raise RuntimeError(f"no window mapped: {command}")
     mapped = time.perf_counter() - start
@@ -67,34 +105,58 @@ def one_run(command, disp_name, idle_seconds):
     mapped_cpu = cpu_ms_fine(proc.pid)
     if mapped_cpu is None:
         mapped_cpu = cpu_ms(proc.pid)
+    servers_cpu = servers_cpu_ms(servers, xvfb_pid) - servers_before
     time.sleep(1.0)  # let the first paint and lazy loading finish
     rss = rss_kib(proc.pid)
     idle = None
+    if focus:
+        focus_and_type(disp_name, window, text)
+        time.sleep(1.0)
     if idle_seconds:
-        before = cpu_ms(proc.pid)
+        # The scheduler's nanosecond count where the kernel keeps it: a blinking
+        # caret costs less than one clock tick per second.
+        clock = cpu_ms_fine if cpu_ms_fine(proc.pid) is not None else cpu_ms
+        before = clock(proc.pid)
         time.sleep(idle_seconds)
-        idle = cpu_ms(proc.pid) - before
+        idle = clock(proc.pid) - before
     processes.stop(proc)
     conn.close()
-    return mapped * 1000.0, mapped_cpu, rss, idle
+    return mapped * 1000.0, mapped_cpu, rss, idle, servers_cpu
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle", type=float, default=0.0)
+    parser.add_argument("--focus", action="store_true",
+                        help="give the window the input focus before the idle time")
+    parser.add_argument("--type", default="", metavar="TEXT",
+                        help="with --focus: type TEXT into the focused window first")
+    parser.add_argument("--servers", default="", metavar="NAME,...",
+                        help="also the CPU time that processes of these command names "
+                             "(servers working for the program) use from exec to the map")
+    parser.add_argument("--warmup", type=int, default=0,
+                        help="runs of each program before the measured ones, not counted")
     parser.add_argument("programs", nargs="+", metavar="NAME=COMMAND")
     args = parser.parse_args()
     programs = [p.split("=", 1) for p in args.programs]
+    servers = tuple(name for name in args.servers.split(",") if name)
 
     # -noreset: between runs no client is connected, and a server that resets
     # then drops the next run's connection while it sets up.
     xvfb, disp_name = start_xvfb(screen="1280x1024x24", extra_args=("-noreset",))
-    results = {name: {"ms": [], "cpu": [], "rss": [], "idle": []} for name, _ in programs}
+    results = {name: {"ms": [], "cpu": [], "rss": [], "idle": [], "servers": []}
+               for name, _ in programs}
     try:
+        for _ in range(args.warmup):
+            for _, command in programs:
+                one_run(command, disp_name, 0, servers=servers, xvfb_pid=xvfb.pid)
         for _ in range(args.runs):
             for name, command in programs:
-                ms, cpu, rss, idle = one_run(command, disp_name, args.idle)
+                ms, cpu, rss, idle, servers_cpu = one_run(command, disp_name, args.idle,
+                                                          args.focus, args.type, servers,
+                                                          xvfb.pid)
+                results[name]["servers"].append(servers_cpu)
                 results[name]["ms"].append(ms)
                 results[name]["cpu"].append(cpu)
                 results[name]["rss"].append(rss)
@@ -109,7 +171,11 @@ def main():
     base_rss = statistics.median(results[base]["rss"])
     print(f"{'program':<12} {'start-up ms':>12} {'ratio':>6} {'CPU ms':>8} {'ratio':>6}"
           f" {'RSS KiB':>9} {'ratio':>6}"
-          + (f" {'idle CPU ms':>12}" if args.idle else ""))
+          + (f" {'idle CPU ms':>12}" if args.idle else "")
+          + (f" {'servers ms':>10} {'ratio':>6} {'sum ms':>8} {'ratio':>6}" if servers else ""))
+    base_servers = statistics.median(results[base]["servers"])
+    base_sum = statistics.median([c + v for c, v in zip(results[base]["cpu"],
+                                                         results[base]["servers"])])
     for name, _ in programs:
         ms = statistics.median(results[name]["ms"])
         cpu = statistics.median(results[name]["cpu"])
@@ -118,6 +184,12 @@ def main():
                 f" {rss:9.0f} {rss / base_rss:6.2f}")
         if args.idle:
             line += f" {statistics.median(results[name]['idle']):12.1f}"
+        if servers:
+            served = statistics.median(results[name]["servers"])
+            both = statistics.median([c + v for c, v in zip(results[name]["cpu"],
+                                                            results[name]["servers"])])
+            line += (f" {served:10.1f} {served / max(base_servers, 1e-9):6.2f}"
+                     f" {both:8.1f} {both / base_sum:6.2f}")
         print(line)
     print(f"(medians of {args.runs} runs each, alternating)")
 

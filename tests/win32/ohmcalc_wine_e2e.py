@@ -7,9 +7,10 @@ lists the windows of the Wine session with their texts, geometry, states and
 the focus), through the clipboard that Wine shares with X, and in screenshots.
 
 Parts (--part): "basic" without a window manager at 96 dpi (the typical
-event, the error boxes, the field's keys, the Western code page, a start that
-fails); "density" at 96, 120 and 144 dpi (font, layout, scroll bars); "wm"
-under Openbox (activation after the error boxes, minimise and restore).
+event, the error boxes, the field's keys, the Western code page, error boxes
+for long texts, a start that fails); "density" at 96, 120 and 144 dpi (font,
+layout, scroll bars); "wm" under Openbox (activation after the error boxes,
+minimise and restore, two copies of which the front one is closed).
 
 Every wait polls with a deadline; nothing relies on fixed sleeps. The tests
 folder must be on PYTHONPATH (the package support; ctest sets it).
@@ -112,8 +113,9 @@ class Snapshot:
         main = self.main()
         return main is not None and main["handle"] in self.focus
 
-    def focused_id(self):
-        main = self.main()
+    def focused_id(self, main=None):
+        """The id of the focused control of the main window (or of main)."""
+        main = main or self.main()
         if not main:
             return None
         for handle in self.focus.values():
@@ -261,6 +263,19 @@ class WineSession:
         return processes.exit_code(self.app, timeout)
 
 
+def check_typed(session, probe, message, detail):
+    """The check that keys typed under a window manager arrived: probe holds
+    within 10 s; a failure tells what arrived (detail()) and where X's input
+    focus and the manager's active window are."""
+    try:
+        soon(message, probe, timeout=10)
+    except TestFailure:
+        focus = session.xdotool("getwindowfocus").strip()
+        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
+        raise TestFailure(f"{message} ({detail()}; X focus {focus!r}, {active})") from None
+    print(f"ok: {message}", flush=True)
+
+
 def box(snapshot, caption):
     for window in snapshot.find("#32770"):
         if window["title"] == caption:
@@ -396,6 +411,38 @@ def run_western(session):
     check(code == 0, f"the program ends with exit code 0 (got {code})")
 
 
+# Field texts whose error box would be wider than the screen unbroken: 250
+# digits and an "x", and 30,000 letters.
+LONG_TEXTS = [("250 digits and an x", "7" * 250 + "x"), ("30,000 letters", "x" * 30000)]
+
+
+def run_long_messages(session):
+    """A long message is broken into lines: its box stays on the screen."""
+    session.start_main()
+    soon("the first focus", lambda: session.probe().focused_id() == EDIT1)
+    screen_width = int(session.xdotool("getdisplaygeometry").split()[0])
+    for what, text in LONG_TEXTS:
+        server = session.offer_clipboard(text)
+        session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
+        # The probe reads at most 1,023 characters of a text.
+        soon("the pasted text", lambda: field_text(session, EDIT1) == text[:1023])
+        server.kill()
+        server.wait()
+        session.keys(CAPTION, "Tab", "Tab", "Tab", "Return")
+        shown = soon("the error box", lambda: box(session.probe(), TITLE))
+        check(box_text(shown).startswith("'" + text[:20]),
+              f"{what}: the box shows the field's text ({box_text(shown)[:30]!r}...)")
+        x, _, width, _ = (int(v) for v in shown["rect"].split(","))
+        check(x >= 0 and x + width <= screen_width,
+              f"{what}: the box, {width} px wide at x={x}, is within the screen's {screen_width} px")
+        session.screenshot(f"win32-long-box-{len(text)}.png")
+        dismiss_box(session, TITLE)
+        session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab")
+        soon("the focus back on Edit1", lambda: session.probe().focused_id() == EDIT1)
+    session.keys(CAPTION, "alt+F4")
+    check(session.wait_exit() == 0, "the program ends with exit code 0")
+
+
 def run_start_fault(session):
     """The main window cannot be completed: its buttons cannot be created."""
     session.start(exe=session.args.fault_exe)
@@ -502,14 +549,9 @@ def run_window_manager(session):
     # input focus is on a window of the program.
     before = field_text(session, EDIT3)
     session.keys(CAPTION, "End", "type:5")
-    try:
-        soon("the key in Edit3", lambda: field_text(session, EDIT3) == before + "5", timeout=10)
-    except TestFailure:
-        focus = session.xdotool("getwindowfocus").strip()
-        active = session.xprop("-root", "_NET_ACTIVE_WINDOW").strip()
-        raise TestFailure(f"after the restore the key 5 reaches Edit3 ({before!r} + '5'; got "
-                          f"{field_text(session, EDIT3)!r}; X focus {focus!r}, {active})") from None
-    print("ok: after the restore the key 5 typed reaches Edit3", flush=True)
+    check_typed(session, lambda: field_text(session, EDIT3) == before + "5",
+                "after the restore the key 5 typed reaches Edit3",
+                lambda: f"{before!r} + '5'; got {field_text(session, EDIT3)!r}")
     session.screenshot("win32-wm-restored.png")
     # The user makes sure of the window (the manager activates it), then
     # closes it with Alt+F4.
@@ -519,9 +561,64 @@ def run_window_manager(session):
     check(code == 0, f"Alt+F4 ends the program with exit code 0 (got {code})")
 
 
+def main_window(snapshot, handle):
+    """The main window with this handle, when it is listed and shown."""
+    return next((w for w in snapshot.find("TForm1") if w["handle"] == handle), None)
+
+
+def focus_in(snapshot, main):
+    """The id of the control of this main window that has its thread's focus."""
+    return snapshot.focused_id(main) if main else None
+
+
+def run_two_copies(session):
+    """Two copies of the program under Openbox: when the front one is closed
+    with Alt+F4, the manager activates the other, which takes the keyboard."""
+    first_main = session.start_main()["handle"]
+    first = session.app
+    check_soon(lambda: focus_in(session.probe(), main_window(session.probe(), first_main))
+               == EDIT1, "the first copy starts with the focus on Edit1")
+    session.start()
+    second = session.app
+    second_main = soon("the second copy's main window", lambda: next(
+        (w["handle"] for w in session.probe().find("TForm1") if w["handle"] != first_main),
+        None), timeout=120)
+    check_soon(lambda: focus_in(session.probe(), main_window(session.probe(), second_main))
+               == EDIT1 and second_main in session.probe().focus,
+               "the second copy opens in front with the focus on its Edit1")
+    session.keys(CAPTION, "alt+F4")
+    code = second.wait(timeout=60)
+    check(code == 0, f"Alt+F4 ends the front copy with exit code 0 (got {code})")
+    check_soon(lambda: (lambda s: first_main in s.focus and focus_in(
+        s, main_window(s, first_main)) == EDIT1)(session.probe()),
+        "the copy that is left is active again with the focus on its Edit1")
+    # The keys typed now reach it, without a click: X's input focus is there.
+    session.keys(CAPTION, "End", "type:7")
+
+    def edit1_text():
+        main = main_window(session.probe(), first_main)
+        if main is None:
+            return None
+        return next((c["text"] for c in main["children"] if c["id"] == str(EDIT1)), None)
+    check_typed(session, lambda: edit1_text() == "07",
+                "after the front copy closed, the key 7 typed reaches the other copy's Edit1",
+                lambda: f"'0' + '7'; got {edit1_text()!r}")
+    session.screenshot("win32-wm-other-copy.png")
+    session.app = first
+    session.keys(CAPTION, "alt+F4")
+    code = session.wait_exit()
+    check(code == 0, f"a second Alt+F4 ends the copy that was left, exit code 0 (got {code})")
+
+
+def run_wm_part(session):
+    run_window_manager(session)
+    run_two_copies(session)
+
+
 def run_basic(session):
     run_russian(session)
     run_western(session)
+    run_long_messages(session)
     run_start_fault(session)
 
 
@@ -547,7 +644,7 @@ def main():
                             lambda session, dpi=dpi: run_density(session, dpi))
                    for dpi in DENSITIES)
     if args.part == "wm":
-        return run_case("wm", lambda: WineSession(args, window_manager=True), run_window_manager)
+        return run_case("wm", lambda: WineSession(args, window_manager=True), run_wm_part)
     return run_case("basic", lambda: WineSession(args), run_basic)
 
 

@@ -78,16 +78,22 @@ bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 TForm1Window::TForm1Window(TApplication& application) : application_(application) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA existing{};
-  if (GetClassInfoA(instance, kClassName, &existing) == 0) {
-    WNDCLASSA windowClass{};
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    // No icon of its own: the caption shows the application's picture, set
+    // once with the class, as the large and as the small icon.
+    windowClass.hIcon = application_.Icon();
+    windowClass.hIconSm = application_.Icon();
     windowClass.lpszClassName = kClassName;
-    if (RegisterClassA(&windowClass) == 0) {
+    if (RegisterClassExA(&windowClass) == 0) {
       throw Exception("The window class of the main window cannot be registered");
     }
   }
@@ -126,9 +132,6 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
     throw Exception("The main window cannot be created");
   }
   window_.reset(handle_);
-  // No icon of its own: the caption shows the application's.
-  SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(application_.Icon()));
-  SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(application_.Icon()));
   CreateControls();
   UpdateScrollBars();
 }

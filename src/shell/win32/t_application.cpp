@@ -12,6 +12,7 @@
 #include "shell/common/application_title.h"
 #include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
+#include "shell/win32/box_text.h"
 #include "shell/win32/form_window.h"
 #include "shell/win32/math_report_box.h"
 
@@ -65,14 +66,19 @@ TApplication::TApplication() {
   }
   const std::string title = ProgramTitle();
 
-  WNDCLASSA existing{};
-  if (GetClassInfoA(instance, kClassName, &existing) == 0) {
-    WNDCLASSA windowClass{};
+  WNDCLASSEXA existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
     windowClass.style = 0;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = instance;
+    // The task-bar button's icon, set once here: the system takes the small
+    // one from the same resource.
+    windowClass.hIcon = IsVersion4OrLater() ? icon_ : nullptr;
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    RegisterClassExA(&windowClass);
   }
   handle_ = CreateWindowExA(0, kClassName, title.c_str(), kApplicationWindowStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
@@ -85,10 +91,6 @@ TApplication::TApplication() {
       SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
-  if (IsVersion4OrLater()) {
-    SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SetClassLongPtrA(handle_, GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_));
-  }
   // The task-bar button's menu: Restore, Minimize and Close.
   HMENU systemMenu = GetSystemMenu(handle_, FALSE);
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
@@ -165,6 +167,13 @@ void TApplication::ProcessMessage() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::Shutdown() {
+  // The application window leaves the screen first: when the active main
+  // window is then hidden with the owned windows, the system, and a window
+  // manager that keeps its own focus order, hand the activation to the next
+  // window that can take it. Still shown, the application window would be
+  // that window, and it goes a moment later, leaving the activation with
+  // nobody; hidden, the next program's window gets it.
+  ShowWindow(handle_, SW_HIDE);
   ShowOwnedPopups(handle_, FALSE);
   mainForm_.reset();
 }
@@ -386,7 +395,7 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
   DisabledWindows disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
+  MessageBoxA(handle_, FitMessageToScreen(text, handle_).c_str(), caption.c_str(), flags);
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,
