@@ -12,6 +12,7 @@ outer geometry, the title and icon, minimise and restore, the focus on a later
 activation, and the modality of the error box.
 """
 import argparse
+import os
 import signal
 import subprocess
 import sys
@@ -200,6 +201,38 @@ def case_failed_start(session, args):
     expect("windows beside the box", others, [])
     session.keys("Return")
     expect("exit code after a failed start", session.exit_code(), 1)
+
+
+def free_display_name():
+    """A display number that no X server serves (no socket, no lock file)."""
+    for number in range(250, 600):
+        if not (os.path.exists(f"/tmp/.X11-unix/X{number}")
+                or os.path.exists(f"/tmp/.X{number}-lock")):
+            return f":{number}"
+    raise TestFailure("no free display number")
+
+
+def case_no_display(_session, args):
+    """Without a display to open (none named, or one with no server behind
+    it), the program says so on stderr and ends with 1, not with Qt's abort."""
+    base = {key: value for key, value in os.environ.items()
+            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    base.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    unused = free_display_name()
+    for what, extra, named in (("no DISPLAY", {}, "DISPLAY not set"),
+                               (f"DISPLAY={unused}", {"DISPLAY": unused},
+                                f'DISPLAY="{unused}"')):
+        run = subprocess.run([args.app], env=dict(base, **extra), stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=30, check=False)
+        stderr = run.stderr.decode("utf-8", "replace")
+        expect(f"exit code with {what}", run.returncode, 1)
+        wanted = f"found no display to open its window on ({named}, WAYLAND_DISPLAY not set)"
+        if wanted not in stderr or "Reinstalling" in stderr:
+            raise TestFailure(f"stderr with {what}: {stderr!r}")
+
+
+# Cases that run the program without the test's X server.
+WITHOUT_X_SERVER = {"no_display"}
 
 
 # --- under a window manager ---------------------------------------------------
@@ -471,6 +504,7 @@ CASES = {
     "wm_minimise_restore": case_wm_minimise_restore,
     "wm_reactivation_focus": case_wm_reactivation_focus,
     "wm_modal_box": case_wm_modal_box,
+    "no_display": case_no_display,
 }
 
 
@@ -481,10 +515,15 @@ def main():
     parser.add_argument("--fault-app")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    session = XSession(args.out, window_manager=args.case.startswith("wm_"))
+    session = None
+    if args.case not in WITHOUT_X_SERVER:
+        session = XSession(args.out, window_manager=args.case.startswith("wm_"))
     try:
         CASES[args.case](session, args)
     except (TestFailure, subprocess.SubprocessError) as failure:
+        if session is None:
+            print(f"FAIL {args.case}: {failure}")
+            return 1
         try:
             print(f"screenshot at failure: {session.screenshot(args.case + '_failure.png')}")
         except Exception:
@@ -500,7 +539,8 @@ def main():
         print(f"FAIL {args.case}: {failure}")
         return 1
     finally:
-        session.close()
+        if session is not None:
+            session.close()
     print(f"PASS {args.case}")
     return 0
 
