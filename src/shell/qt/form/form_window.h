@@ -38,6 +38,7 @@
 #include <optional>
 
 #include "form/Unit1.h"
+#include "shell/qt/form/form_accessibility.h"
 #include "shell/qt/error_sink.h"
 
 namespace ohm::qt {
@@ -132,6 +133,8 @@ class FormWindow : public QWidget {  // realises TForm1
   QPushButton button3_;
   std::array<QWidget*, kControlCount> controls_;
 
+  // Says each result written into a field (see form_accessibility.h).
+  ResultAnnouncer announcer_;
   std::unique_ptr<Fields> fields_;
   TForm1 form_;
 };
