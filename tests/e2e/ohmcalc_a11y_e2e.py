@@ -8,16 +8,19 @@ Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
          the window is a frame named by its title, the three fields and three
          buttons are reachable by their names, and a calculation sends one
          notification that names the changed field and its new text.
+         A field's text is one run of text attributes.
   orca   what the Orca screen reader says (its debug log, each spoken text
          logged as it goes to the speech server; speech-dispatcher writes its
-         sound to ALSA's null device): after Enter on "Рассчёт напряжения" it
-         speaks "Напряжение: 20" once, and the window's title.
+         sound to ALSA's null device): the window's title; after Enter on
+         "Рассчёт напряжения", "Напряжение: 20" once; and the whole number
+         "40" when the focus goes back to the power field.
 
 The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +32,7 @@ MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 
 def expect(what, got, wanted):
@@ -115,6 +119,15 @@ def case_atspi(session, _args, app):
     expect("notifications shown", shown,
            [("object:state-changed:showing", "notification", ANNOUNCEMENT, 1)])
 
+    # The field's text is one run of text attributes, whatever the offset
+    # asked: a reader that speaks run by run says the whole number.
+    voltage = next(node for node in descendants(window)
+                   if node.get_role_name() == "text" and node.get_name() == FIELDS[1])
+    expect("Edit2's text", Atspi.Text.get_text(voltage, 0, -1), "20")
+    for offset in (0, 1, 2):
+        _, start, end = Atspi.Text.get_attribute_run(voltage, offset, False)
+        expect(f"the attribute run at offset {offset}", (start, end), (0, 2))
+
 
 def orca_home(out_dir):
     """A home of the test's own for Orca and speech-dispatcher: sound goes to
@@ -145,30 +158,53 @@ def case_orca(session, args, app):
     def spoken():
         if not os.path.exists(log_path):
             return []
+        # Each line: SPEECH OUTPUT: 'the text'{voice settings}
         with open(log_path, encoding="utf-8", errors="replace") as log:
-            return [line.split("SPEECH OUTPUT: ", 1)[1].strip() for line in log
-                    if "SPEECH OUTPUT: " in line]
+            return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
     try:
-        wait_for("Orca to start speaking", lambda: spoken(), 60, 0.2)
-        session.start(app)
-        session.focus(session.wait_window(MAIN_TITLE))
-        wait_for("Orca to present the window",
-                 lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
-        wait_for("Orca to present the first field",
-                 lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
-        fill_and_calculate_voltage(session)
-        wait_for("Orca to say the result",
-                 lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
-        time.sleep(1.0)  # a second saying would follow at once
-        said = [text for text in spoken() if ANNOUNCEMENT in text]
-        print("Orca said:\n  " + "\n  ".join(spoken()))
-        expect("times the result was said", len(said), 1)
+        run_orca_case(session, app, spoken)
     finally:
+        print("Orca said:\n  " + "\n  ".join(spoken()))
         orca.terminate()
         try:
             orca.wait(10)
         except subprocess.TimeoutExpired:
             orca.kill()
+
+
+def run_orca_case(session, app, spoken):
+    wait_for("Orca to start speaking", spoken, 60, 0.2)
+    session.start(app)
+    session.focus(session.wait_window(MAIN_TITLE))
+    wait_for("Orca to present the window",
+             lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
+    wait_for("Orca to present the first field",
+             lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
+    # One key at a time, each once Orca has echoed the one before: a screen
+    # reader is asked about every key by the accessibility registry, and keys
+    # that pile up on a busy machine can stall it for good.
+    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
+        before = len(spoken())
+        session.keys(key)
+        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
+    wait_for("Orca to say the result",
+             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
+    time.sleep(1.0)  # a second saying would follow at once
+    said = [text for text in spoken() if ANNOUNCEMENT in text]
+    expect("what was said of the result", said[0], f"notification {ANNOUNCEMENT}.")
+    expect("times the result was said", len(said), 1)
+    # Back to Edit3, which selects its text. Orca says its number either as
+    # it presents the focused field ("Мощность text.", "40 selected.") or,
+    # when the selection's event comes first, as the new selection ("40",
+    # "selected"); either way whole, never its last run of one character.
+    before = len(spoken())
+    session.keys("shift+Tab")
+    wait_for("Orca to read the power field's number",
+             lambda: {"40 selected.", "40"} & set(spoken()[before:]), 20, 0.2)
+    time.sleep(1.0)  # the rest of the field's presentation
+    after = spoken()[before:]
+    if {"4 selected.", "4"} & set(after):
+        raise TestFailure(f"Orca read the field by its last run: {after}")
 
 
 CASES = {"atspi": case_atspi, "orca": case_orca}

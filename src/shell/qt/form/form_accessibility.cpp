@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLatin1String>
+#include <QLineEdit>
 
+#include "shell/qt/form/field_accessible.h"
 #include "shell/qt/form/form_window.h"
 
 namespace ohm::qt {
@@ -19,6 +21,9 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
   if (className == QLatin1String(FormWindow::staticMetaObject.className()) &&
       widget->isWindow()) {
     return new QAccessibleWidget(widget, QAccessible::Window);
+  }
+  if (className == QLatin1String("QLineEdit")) {
+    return MakeFieldAccessible(qobject_cast<QLineEdit*>(widget));
   }
   if (className == QLatin1String(ResultAnnouncer::staticMetaObject.className())) {
     return new QAccessibleWidget(widget, QAccessible::Notification);
@@ -46,11 +51,12 @@ ResultAnnouncer::ResultAnnouncer(QWidget* window) : QWidget(window) {
 }
 
 void ResultAnnouncer::Announce(const QString& text) {
-  // The name first (its change reaches the reader's cache), then the show
-  // that the reader speaks, then the hide that readies the next one.
+  // The last notification goes, the name changes (the change reaches the
+  // reader's cache), and the show is what the reader speaks. It stays shown
+  // until the next one: a reader that takes its events late still finds it.
+  hide();
   setAccessibleName(text);
   show();
-  hide();
 }
 
 }  // namespace ohm::qt

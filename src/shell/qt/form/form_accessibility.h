@@ -9,7 +9,8 @@
 // away from the focus, and Qt 6.4 has no announcement event. The program
 // says each result through a notification of its own: an accessible of role
 // notification, never drawn, that shows with the text to say as its name.
-// Orca speaks a notification when it shows, without moving the focus.
+// Orca speaks a notification when it shows, without moving the focus. The
+// text fields get an accessible of their own (field_accessible.h).
 
 #include <QString>
 #include <QWidget>
@@ -19,15 +20,15 @@ namespace ohm::qt {
 // Installs the accessibility factory for the window's own classes, once.
 void InstallFormAccessibility();
 
-// The window's spoken notification: a child without size, hidden between
-// announcements.
+// The window's spoken notification: a child without size, hidden until the
+// first announcement.
 class ResultAnnouncer : public QWidget {
   Q_OBJECT
 
  public:
   explicit ResultAnnouncer(QWidget* window);
 
-  // Says text once: the notification shows with it as its name, then hides.
+  // Says text once: the notification shows anew with it as its name.
   void Announce(const QString& text);
 };
 

@@ -120,9 +120,11 @@ FormWindow::FormWindow(ErrorSink onError, int density, QWidget* parent)
       button3_(&content_),
       controls_{&label1_, &label2_,  &label3_,  &edit1_,  &edit2_,
                 &edit3_,  &button1_, &button2_, &button3_},
-      announcer_((InstallFormAccessibility(), this)),
+      announcer_(this),
       fields_(std::make_unique<Fields>(*this)),
       form_(*fields_) {
+  // Before any accessible of the window's widgets is made.
+  InstallFormAccessibility();
   const WindowLayout& layout = StoredLayout();
   setWindowTitle(FromUtf8(layout.caption));
   setBackgroundRole(QPalette::Window);
