@@ -241,8 +241,12 @@ def case_box_minimise(session, args):
     print(f"screenshot: {session.screenshot('box_back.png')}")
     wait_for("the box to have the keyboard again",
              lambda: len(session.events("wl_keyboard.enter")) >= 3, 10)
+    entered = len(session.events("wl_keyboard.enter"))
     session.keys("Return")
     wait_for("the box to go", lambda: len(session.requests("xdg_toplevel.destroy")) >= 2, 10)
+    # Weston's close request goes to the window with the keyboard.
+    wait_for("the main window to have the keyboard again",
+             lambda: len(session.events("wl_keyboard.enter")) > entered, 10)
     session.close_request()
     expect("exit code", session.exit_code(), 0)
 

@@ -53,8 +53,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   }
   heldMessages.push_back({type, context.category != nullptr ? context.category : "",
                           context.file != nullptr ? context.file : "",
-                          context.function != nullptr ? context.function : "", context.line,
-                          text});
+                          context.function != nullptr ? context.function : "", context.line, text});
 }
 
 }  // namespace

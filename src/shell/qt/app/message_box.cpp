@@ -7,8 +7,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLatin1String>
 #include <QLabel>
+#include <QLatin1String>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBoundaryFinder>

@@ -100,7 +100,8 @@ class FieldAccessible : public QAccessibleWidget,
     const QFontMetrics metrics(edit.font());
     const QRect contents = edit.contentsRect().marginsRemoved(edit.textMargins());
     constexpr int kHorizontalMargin = 2;  // QLineEdit's own, around its text
-    const int left = contents.left() + kHorizontalMargin + metrics.horizontalAdvance(text.left(offset));
+    const int left =
+        contents.left() + kHorizontalMargin + metrics.horizontalAdvance(text.left(offset));
     const int width = metrics.horizontalAdvance(text.mid(offset, 1));
     const int top = contents.top() + std::max(0, (contents.height() - metrics.height()) / 2);
     return {edit.mapToGlobal(QPoint(left, top)), QSize(width, metrics.height())};

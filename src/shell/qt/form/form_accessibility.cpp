@@ -18,8 +18,7 @@ QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* o
   }
   // A top-level window is a frame, named by its title (Qt's QAccessibleWidget
   // names a window by its title already).
-  if (className == QLatin1String(FormWindow::staticMetaObject.className()) &&
-      widget->isWindow()) {
+  if (className == QLatin1String(FormWindow::staticMetaObject.className()) && widget->isWindow()) {
     return new QAccessibleWidget(widget, QAccessible::Window);
   }
   if (className == QLatin1String("QLineEdit")) {

@@ -38,8 +38,8 @@
 #include <optional>
 
 #include "form/Unit1.h"
-#include "shell/qt/form/form_accessibility.h"
 #include "shell/qt/error_sink.h"
+#include "shell/qt/form/form_accessibility.h"
 
 namespace ohm::qt {
 
