@@ -13,7 +13,9 @@ activation, and the modality of the error box.
 
 The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
+import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -191,6 +193,38 @@ def case_failed_start(session, args):
     expect("windows beside the box", others, [])
     session.keys("Return")
     expect("exit code after a failed start", session.exit_code(), 1)
+
+
+def free_display_name():
+    """A display number that no X server serves (no socket, no lock file)."""
+    for number in range(250, 600):
+        if not (os.path.exists(f"/tmp/.X11-unix/X{number}")
+                or os.path.exists(f"/tmp/.X{number}-lock")):
+            return f":{number}"
+    raise TestFailure("no free display number")
+
+
+def case_no_display(_session, args):
+    """Without a display to open (none named, or one with no server behind
+    it), the program says so on stderr and ends with 1, not with Qt's abort."""
+    base = {key: value for key, value in os.environ.items()
+            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    base.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    unused = free_display_name()
+    for what, extra, named in (("no DISPLAY", {}, "DISPLAY not set"),
+                               (f"DISPLAY={unused}", {"DISPLAY": unused},
+                                f'DISPLAY="{unused}"')):
+        run = subprocess.run([args.app], env=dict(base, **extra), stdin=subprocess.DEVNULL,
+                             capture_output=True, timeout=30, check=False)
+        stderr = run.stderr.decode("utf-8", "replace")
+        expect(f"exit code with {what}", run.returncode, 1)
+        wanted = f"found no display to open its window on ({named}, WAYLAND_DISPLAY not set)"
+        if wanted not in stderr or "Reinstalling" in stderr:
+            raise TestFailure(f"stderr with {what}: {stderr!r}")
+
+
+# Cases that run the program without the test's X server.
+WITHOUT_X_SERVER = {"no_display"}
 
 
 # --- under a window manager ---------------------------------------------------
@@ -462,6 +496,7 @@ CASES = {
     "wm_minimise_restore": case_wm_minimise_restore,
     "wm_reactivation_focus": case_wm_reactivation_focus,
     "wm_modal_box": case_wm_modal_box,
+    "no_display": case_no_display,
 }
 
 
@@ -469,6 +504,8 @@ def main():
     parser = case_parser(CASES)
     parser.add_argument("--fault-app")
     args = parser.parse_args()
+    if args.case in WITHOUT_X_SERVER:
+        return run_case(args.case, lambda: None, lambda _: CASES[args.case](None, args))
     managed = args.case.startswith("wm_")
     tools.require(TOOLS + (WINDOW_MANAGER if managed else ()), install=INSTALL)
     return run_case(args.case, lambda: XSession(args.out, window_manager=managed),

@@ -16,6 +16,7 @@ field into which the same text was typed.
 
 The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
+import re
 import sys
 
 from support import tools
@@ -159,6 +160,7 @@ def case_convert_error(session, args):
     session.keys("Tab", "Return")
     titles = session.wait_request("xdg_toplevel.set_title", count=2)
     expect("box title", titles[1], f'"{APP_TITLE}"')
+    expect_box_tied_to_main(session)
     # Once the box is drawn, more than the main window shows.
     def box_drawn():
         shot = session.screenshot("convert_error_box.png")
@@ -169,6 +171,80 @@ def case_convert_error(session, args):
     wait_for("the box to go", lambda: session.requests("xdg_toplevel.destroy"), 10)
     wait_for("the main window to have the keyboard again",
              lambda: len(session.events("wl_keyboard.enter")) >= 3, 10)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def expect_box_tied_to_main(session, count=1):
+    """The box's toplevel names the main window's as its parent: the
+    compositor then opens it over the window and keeps it above."""
+    toplevels = re.findall(r"-> xdg_surface@\d+\.get_toplevel\(new id (xdg_toplevel@\d+)\)",
+                           session.output())
+    parents = session.requests("xdg_toplevel.set_parent")
+    expect("set_parent requests", parents, [toplevels[0]] * count)
+
+
+def open_error_box(session):
+    """Types a power that is no number and calculates; returns the screenshot
+    from before the box, once the box is drawn."""
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("abc")
+    # On Button1 no field has the focus, so weston's on-screen keyboard is
+    # gone from the picture.
+    session.keys("Tab")
+    _, before, _ = wait_drawn(session, "before_box.png", OUTER_SIZE)
+    session.keys("Return")
+    session.wait_request("xdg_toplevel.set_title", count=2)
+    wait_for("the box to be drawn",
+             lambda: Image(session.screenshot("box.png")).bounds()[2:] != OUTER_SIZE, 10, 0.3)
+    return before
+
+
+def box_rectangle(session, before, main_bounds):
+    """The box's outer rectangle on screen: its size from its window geometry
+    request, its right and bottom edges from the pixels that changed when it
+    opened (the main window's title bar, which turns inactive, left out)."""
+    after = Image(session.screenshot("box.png"))
+    width, height = (int(v) for v in session.requests("xdg_surface.set_window_geometry")[-1]
+                     .split(", ")[2:])
+    left, top = main_bounds[:2]
+    changed = [(x, y) for y in range(after.height) for x in range(after.width)
+               if not (top <= y < top + 32) and after.pixel(x, y) != before.pixel(x, y)]
+    if not changed:
+        raise TestFailure("no pixel changed when the box opened")
+    right = max(x for x, _ in changed) + 1
+    bottom = max(y for _, y in changed) + 1
+    return right - width, bottom - height, width, height
+
+
+def case_box_minimise(session, args):
+    """The minimise button of the box's title bar (drawn by Qt, which offers
+    it whatever the hints say) cannot leave the program blocked with nothing
+    on screen: the box comes straight back as a new toplevel, still tied to
+    the main window, and takes Enter; the program goes on."""
+    start(session, args.app)
+    _, _, main_bounds = wait_drawn(session, "box_minimise.png", OUTER_SIZE)
+    before = open_error_box(session)
+    expect_box_tied_to_main(session)
+    left, top, width, _ = box_rectangle(session, before, main_bounds)
+    # The title bar's buttons from the right: close, maximise, minimise.
+    session.click(left + width - 63, top + 15)
+    wait_for("the box to be minimised", lambda: session.requests("xdg_toplevel.set_minimized"), 10)
+    wait_for("the box to be shown again", lambda: len(session.requests("xdg_toplevel.set_title")) >= 3,
+             10)
+    expect_box_tied_to_main(session, count=2)
+    wait_for("the box back on screen",
+             lambda: Image(session.screenshot("box_back.png")).bounds()[2:] != OUTER_SIZE, 10, 0.3)
+    print(f"screenshot: {session.screenshot('box_back.png')}")
+    wait_for("the box to have the keyboard again",
+             lambda: len(session.events("wl_keyboard.enter")) >= 3, 10)
+    entered = len(session.events("wl_keyboard.enter"))
+    session.keys("Return")
+    wait_for("the box to go", lambda: len(session.requests("xdg_toplevel.destroy")) >= 2, 10)
+    # Weston's close request goes to the window with the keyboard.
+    wait_for("the main window to have the keyboard again",
+             lambda: len(session.events("wl_keyboard.enter")) > entered, 10)
     session.close_request()
     expect("exit code", session.exit_code(), 0)
 
@@ -197,6 +273,7 @@ CASES = {
     "typical": (case_typical, 1),
     "convert_error": (case_convert_error, 1),
     "scale2": (case_scale2, 2),
+    "box_minimise": (case_box_minimise, 1),
 }
 
 

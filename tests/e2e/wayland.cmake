@@ -29,7 +29,7 @@ set(wayland_session ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_se
     --remote $<TARGET_FILE:weston_remote_wayland> --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
 
 if(TARGET ohmcalc)
-  foreach(case map_and_close close_box typical convert_error scale2)
+  foreach(case map_and_close close_box typical convert_error scale2 box_minimise)
     add_test(NAME wayland_e2e_${case}
              COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
                      --app $<TARGET_FILE:ohmcalc>

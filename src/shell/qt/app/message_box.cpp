@@ -8,11 +8,13 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLatin1String>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -113,6 +115,46 @@ class CopyableMessageBox : public QMessageBox {
     });
   }
 
+  // On Wayland the box is a toplevel of its own unless its window names the
+  // owner's as transient parent (the compositor's set_parent): only then does
+  // the compositor open it over its window, keep it above it and leave it
+  // the keyboard. The X11 box stays transient for the program's window group,
+  // at the screen centre as the system's boxes open there.
+  void TieToOwner(QWidget* owner) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      return;
+    }
+    winId();  // makes the box's window, not yet shown
+    QWindow* window = windowHandle();
+    if (window == nullptr) {
+      return;
+    }
+    if (owner != nullptr && owner->windowHandle() != nullptr) {
+      window->setTransientParent(owner->windowHandle());
+    }
+    // Qt's own title bar on Wayland offers minimise and maximise whatever
+    // the hints say. xdg-shell has no way back from a minimise: the box is
+    // hidden and shown afresh, a new toplevel that the compositor maps.
+    // A maximised box is made normal again.
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+      if (state == Qt::WindowMinimized) {
+        reopen_ = true;
+        QTimer::singleShot(0, this, [this] { hide(); });  // ends this run of exec()
+      } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+      }
+    });
+  }
+
+  // Runs the box until the user answers it; a box hidden to bring it back
+  // from a minimise is shown again.
+  void ExecUntilAnswered() {
+    do {
+      reopen_ = false;
+      exec();
+    } while (reopen_);
+  }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
@@ -142,11 +184,10 @@ class CopyableMessageBox : public QMessageBox {
  private:
   QString fullText_;
   QTimer restore_;
+  bool reopen_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
+std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& request) {
   auto box = std::make_unique<CopyableMessageBox>(request);
   // The platform's font, as the system's boxes have, whatever font the
   // application's windows use.
@@ -161,12 +202,33 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
   return box;
 }
 
+// The window a box belongs to: the active one, else the program's shown
+// main window (none while the program starts).
+QWidget* BoxOwner() {
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr) {
+    return active;
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowType() == Qt::Window) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
+  return MakeCopyableBox(request);
+}
+
 void ShowModalMessageBox(const MessageBoxRequest& request) {
   const QPointer<QWidget> activeBefore = QApplication::activeWindow();
   const QPointer<QWidget> focusBefore = QApplication::focusWidget();
   try {
-    const std::unique_ptr<QMessageBox> box = MakeMessageBox(request);
-    box->exec();
+    const std::unique_ptr<CopyableMessageBox> box = MakeCopyableBox(request);
+    box->TieToOwner(BoxOwner());
+    box->ExecUntilAnswered();
   } catch (...) {
     // A box that can't be shown is skipped; what follows still runs.
   }

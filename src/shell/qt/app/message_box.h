@@ -35,7 +35,9 @@ QString ShownText(const QString& text, const QWidget& box);
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request);
 
 // The real presenter: an application-modal QMessageBox (no window of the
-// program takes input while it is open), run in its own event loop. The window
+// program takes input while it is open), run in its own event loop; on
+// Wayland transient for the window it blocks, and shown again should it be
+// minimised. The window
 // that was active before it is made active again afterwards, with the focus on
 // the widget that had it.
 void ShowModalMessageBox(const MessageBoxRequest& request);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "shell/common/start_up.h"
+#include "shell/qt/app/display_guard.h"
 #include "shell/qt/app/quit_signals.h"
 #include "shell/qt/app/t_application.h"
 #include "shell/qt/form/wayland_exit.h"
@@ -82,7 +83,9 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
 
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,
                    const ApplicationHooks& hooks) {
+  std::optional<DisplayGuard> displayGuard(std::in_place, argc > 0 ? argv[0] : nullptr);
   QApplication application(argc, argv);
+  displayGuard.reset();
   // QApplication takes the whole C locale from the environment; numbers are
   // read and written by the core's own rules with the separator that
   // LoadNumberFormat fetches, so the C library keeps the "C" number format.

@@ -29,7 +29,8 @@ struct ApplicationHooks {
 // Runs the program: sets up the floating-point unit and the number format,
 // the Qt application, the application object and the quit signals; makes the main window, shows it
 // and runs the event loop until the window is closed or the program is asked to end. Returns the
-// exit code: 0 after a normal end, 1 when the start failed (after its error box). On Wayland the
+// exit code: 0 after a normal end, 1 when the start failed (after its error box). With no display
+// to open, the process ends with 1 and a line on stderr. On Wayland the
 // process ends here with that code instead, without Qt's own teardown of the connection, which can
 // hang (see the source).
 int RunApplication(int& argc, char** argv, const MainWindowFactory& makeMainWindow,

@@ -80,8 +80,12 @@ class FormWindow::Fields : public FormFields {
   [[nodiscard]] std::string Text(ControlId field) const override {
     return Edit(field).text().toStdString();
   }
+  // A result: shown in the field and said as the field's name and new text,
+  // wherever the focus is.
   void SetText(ControlId field, const std::string& text) override {
-    Edit(field).setText(QString::fromStdString(text));
+    QLineEdit& edit = Edit(field);
+    edit.setText(QString::fromStdString(text));
+    window_.announcer_.Announce(edit.accessibleName() + QStringLiteral(": ") + edit.text());
   }
 
  private:
@@ -115,8 +119,11 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
       button3_(&content_),
       controls_{&label1_, &label2_,  &label3_,  &edit1_,  &edit2_,
                 &edit3_,  &button1_, &button2_, &button3_},
+      announcer_(this),
       fields_(std::make_unique<Fields>(*this)) {
   Q_ASSERT(boxes_.show);
+  // Before any accessible of the window's widgets is made.
+  InstallFormAccessibility();
   const WindowLayout& layout = StoredLayout();
   setWindowTitle(FromUtf8(layout.caption));
   setBackgroundRole(QPalette::Window);

@@ -39,6 +39,7 @@
 
 #include "form/Unit1.h"
 #include "shell/qt/click_boxes.h"
+#include "shell/qt/form/form_accessibility.h"
 
 namespace ohm::qt {
 
@@ -129,6 +130,8 @@ class FormWindow : public QWidget {  // realises TForm1
   QPushButton button3_;
   std::array<QWidget*, kControlCount> controls_;
 
+  // Says each result written into a field (see form_accessibility.h).
+  ResultAnnouncer announcer_;
   std::unique_ptr<Fields> fields_;
 };
 

@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""The real ohmcalc as assistive technology sees it, on a private X server and
+a private session bus with its own accessibility bus.
+
+Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
+
+  atspi  the tree and events on the accessibility bus (python3-gi's Atspi):
+         the window is a frame named by its title, the three fields and three
+         buttons are reachable by their names, and a calculation sends one
+         notification that names the changed field and its new text.
+         A field's text is one run of text attributes.
+  orca   what the Orca screen reader says (its debug log, each spoken text
+         logged as it goes to the speech server; speech-dispatcher writes its
+         sound to ALSA's null device): the window's title; after Enter on
+         "Рассчёт напряжения", "Напряжение: 20" once; and the whole number
+         "40" when the focus goes back to the power field.
+
+The script runs itself again inside dbus-run-session, so that nothing of the
+machine's own session (bus, screen reader, settings) is touched.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+from x11_session import TestFailure, XSession, wait_for
+
+MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
+FIELDS = ("Сопротивление", "Напряжение", "Мощность")
+BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
+ANNOUNCEMENT = "Напряжение: 20"
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise TestFailure(f"{what}: got {got!r}, wanted {wanted!r}")
+
+
+def start_accessibility_bus(session):
+    """The accessibility bus of the private session, and the setting that
+    tells toolkits to use it."""
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if not os.path.exists(launcher):
+        raise TestFailure("at-spi2-core is not installed (scripts/deps/qt.txt)")
+    bus = subprocess.Popen([launcher, "--launch-immediately"], env=session.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
+                    "true"], env=session.env, check=False, stderr=subprocess.DEVNULL)
+    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    return bus
+
+
+def fill_and_calculate_voltage(session):
+    # Edit1 has the focus with its text selected: 10 ohm, 40 W, then Enter
+    # on Button1.
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("40")
+    session.keys("Tab", "Return")
+
+
+def case_atspi(session, _args, app):
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+
+    events = []
+
+    def on_event(event):
+        source = event.source
+        events.append((event.type, source.get_role_name(), source.get_name(), event.detail1))
+    listener = Atspi.EventListener.new(on_event)
+    for kind in ("object:state-changed:showing", "object:property-change:accessible-name"):
+        listener.register(kind)
+
+    session.start(app)
+    session.focus(session.wait_window(MAIN_TITLE))
+
+    def application():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            child = desktop.get_child_at_index(i)
+            if child is not None and child.get_name() == "ohmcalc" and child.get_child_count():
+                return child
+        return None
+    program = wait_for("the program on the accessibility bus", application, 15, 0.1)
+    window = program.get_child_at_index(0)
+    expect("the window's role", window.get_role_name(), "frame")
+    expect("the window's name", window.get_name(), MAIN_TITLE)
+
+    def descendants(node):
+        for i in range(node.get_child_count()):
+            child = node.get_child_at_index(i)
+            yield child
+            yield from descendants(child)
+    found = {(node.get_role_name(), node.get_name()) for node in descendants(window)}
+    for name in FIELDS:
+        if ("text", name) not in found:
+            raise TestFailure(f"no text field named {name!r} in {sorted(found)}")
+    for name in BUTTONS:
+        if ("push button", name) not in found:
+            raise TestFailure(f"no push button named {name!r} in {sorted(found)}")
+
+    fill_and_calculate_voltage(session)
+    # The copy of Edit2 is handled after the calculation: once it is in, so
+    # are the calculation's events, on their way to this process.
+    expect("Edit2", session.copy(keys=("shift+Tab", "shift+Tab", "ctrl+c")), "20")
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + 2.0
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[3] == 1]
+    expect("notifications shown", shown,
+           [("object:state-changed:showing", "notification", ANNOUNCEMENT, 1)])
+
+    # The field's text is one run of text attributes, whatever the offset
+    # asked: a reader that speaks run by run says the whole number.
+    voltage = next(node for node in descendants(window)
+                   if node.get_role_name() == "text" and node.get_name() == FIELDS[1])
+    expect("Edit2's text", Atspi.Text.get_text(voltage, 0, -1), "20")
+    for offset in (0, 1, 2):
+        _, start, end = Atspi.Text.get_attribute_run(voltage, offset, False)
+        expect(f"the attribute run at offset {offset}", (start, end), (0, 2))
+
+
+def orca_home(out_dir):
+    """A home of the test's own for Orca and speech-dispatcher: sound goes to
+    ALSA's null device, as the machine may have no sound card."""
+    home = os.path.join(out_dir, "orca-home")
+    shutil.rmtree(home, ignore_errors=True)
+    config = os.path.join(home, ".config", "speech-dispatcher")
+    shutil.copytree("/etc/speech-dispatcher", config)
+    with open(os.path.join(config, "speechd.conf"), "a", encoding="utf-8") as conf:
+        conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
+
+
+def case_orca(session, args, app):
+    if shutil.which("orca") is None:
+        raise TestFailure("orca is not installed (scripts/deps/qt.txt)")
+    session.env.update(orca_home(args.out))
+    log_path = os.path.join(args.out, "orca-debug.log")
+    if os.path.exists(log_path):
+        os.remove(log_path)
+    orca = subprocess.Popen(["orca", "--debug-file=" + log_path], env=session.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def spoken():
+        if not os.path.exists(log_path):
+            return []
+        # Each line: SPEECH OUTPUT: 'the text'{voice settings}
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
+    try:
+        run_orca_case(session, app, spoken)
+    finally:
+        print("Orca said:\n  " + "\n  ".join(spoken()))
+        orca.terminate()
+        try:
+            orca.wait(10)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+
+
+def run_orca_case(session, app, spoken):
+    wait_for("Orca to start speaking", spoken, 60, 0.2)
+    session.start(app)
+    session.focus(session.wait_window(MAIN_TITLE))
+    wait_for("Orca to present the window",
+             lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
+    wait_for("Orca to present the first field",
+             lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
+    # One key at a time, each once Orca has echoed the one before: a screen
+    # reader is asked about every key by the accessibility registry, and keys
+    # that pile up on a busy machine can stall it for good.
+    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
+        before = len(spoken())
+        session.keys(key)
+        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
+    wait_for("Orca to say the result",
+             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
+    time.sleep(1.0)  # a second saying would follow at once
+    said = [text for text in spoken() if ANNOUNCEMENT in text]
+    expect("what was said of the result", said[0], f"notification {ANNOUNCEMENT}.")
+    expect("times the result was said", len(said), 1)
+    # Back to Edit3, which selects its text. Orca says its number either as
+    # it presents the focused field ("Мощность text.", "40 selected.") or,
+    # when the selection's event comes first, as the new selection ("40",
+    # "selected"); either way whole, never its last run of one character.
+    before = len(spoken())
+    session.keys("shift+Tab")
+    wait_for("Orca to read the power field's number",
+             lambda: {"40 selected.", "40"} & set(spoken()[before:]), 20, 0.2)
+    time.sleep(1.0)  # the rest of the field's presentation
+    after = spoken()[before:]
+    if {"4 selected.", "4"} & set(after):
+        raise TestFailure(f"Orca read the field by its last run: {after}")
+
+
+CASES = {"atspi": case_atspi, "orca": case_orca}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    if os.environ.get("OHM_PRIVATE_SESSION_BUS") != "1":
+        # Again, inside a session bus of its own.
+        env = dict(os.environ, OHM_PRIVATE_SESSION_BUS="1")
+        return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
+                              env=env, check=False).returncode
+    session = XSession(args.out, window_manager=args.case == "orca")
+    bus = None
+    try:
+        bus = start_accessibility_bus(session)
+        CASES[args.case](session, args, args.app)
+    except (TestFailure, subprocess.SubprocessError) as failure:
+        print(f"FAIL {args.case}: {failure}")
+        return 1
+    finally:
+        session.close()
+        if bus is not None:
+            bus.terminate()
+            bus.wait()
+    print(f"PASS {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
