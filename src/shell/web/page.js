@@ -7,50 +7,77 @@
   const heart = await OhmCalcModule();
   performance.mark("ohmcalc-heart-ready");
   const layout = heart.layout();
+  const root = document.documentElement;
   const content = document.getElementById("content");
   const box = document.getElementById("box");
 
   document.title = layout.caption;
   document.getElementById("title").textContent = layout.caption;
 
+  // The screen's density as the window heart means it: the pixels per inch
+  // of the pixels the window is drawn in. A CSS pixel is 1/96 inch by
+  // definition and the browser draws it with devicePixelRatio device pixels
+  // (the system's display scale and the page's zoom together), so the device
+  // pixels lie at 96 x devicePixelRatio per inch. The heart works in those
+  // pixels, as the desktop programs do; the page sets its sizes in CSS
+  // pixels, each the heart's figure divided by the ratio. At a ratio of 1
+  // both are the same.
+  const ratio = window.devicePixelRatio || 1;
+  const density = Math.round(96 * ratio);
+  const css = (devicePixels) => `${devicePixels / ratio}px`;
+
+  // The window's outer size is never scaled; its font follows the density.
+  const frame = document.getElementById("window");
+  frame.style.width = css(layout.width);
+  frame.style.height = css(layout.height);
+  root.style.setProperty("--window-font-size", css(-heart.windowFontHeight(density)));
+
   // The nine controls, in their order of creation (the heart's indices).
+  const elementTags = { label: "label", field: "input", button: "button" };
   const controls = layout.controls.map((c) => {
-    let element;
-    if (c.className === "TLabel") {
-      element = document.createElement("label");
-      element.className = "label";
-      element.textContent = c.text;
-    } else if (c.className === "TEdit") {
-      element = document.createElement("input");
+    const element = document.createElement(elementTags[c.kind]);
+    element.className = c.kind;
+    element.id = c.name;
+    if (c.kind === "field") {
       element.type = "text";
-      element.className = "field";
       element.value = c.text;
       element.spellcheck = false;
       element.autocomplete = "off";
     } else {
-      element = document.createElement("button");
-      element.type = "button";
-      element.className = "button";
       element.textContent = c.text;
+      if (c.kind === "button") {
+        element.type = "button";
+      }
     }
-    element.id = c.name;
-    element.dataset.index = String(c.index);
     return element;
   });
-  // Each label names the field of its row (Label1 -> Edit1, ...).
-  for (let row = 0; row < 3; ++row) {
-    controls[row].htmlFor = controls[row + 3].id;
+  // Each label names the field of its row for assistive technology.
+  layout.controls.forEach((c, index) => {
+    if (c.labelFor >= 0) {
+      controls[index].htmlFor = controls[c.labelFor].id;
+    }
+  });
+  const ofKind = (kind) => controls.filter((_, index) => layout.controls[index].kind === kind);
+  const fields = ofKind("field");
+  const buttons = ofKind("button");
+  const labels = ofKind("label");
+  // The document's order is the tab order, for anything that walks it; the
+  // controls that take no focus come after.
+  const tabStops = new Set(layout.tabRing);
+  for (const index of layout.tabRing) {
+    content.append(controls[index]);
   }
-  // The document's order is the tab order, for anything that walks it.
-  const byTabOrder = [...layout.controls].sort((a, b) => a.tabOrder - b.tabOrder);
-  for (const c of byTabOrder) {
-    content.append(controls[c.index]);
-  }
+  controls.forEach((element, index) => {
+    if (!tabStops.has(index)) {
+      content.append(element);
+    }
+  });
 
   // Places the controls for the font the browser delivers: the height of "0"
-  // in it and the widths of the captions, measured here; the rule is the heart's.
+  // in it and the widths of the captions, measured here in the heart's
+  // pixels; the rule is the heart's.
   async function placeControls() {
-    const font = getComputedStyle(controls[0]).font;
+    const font = getComputedStyle(labels[0]).font;
     try {
       await document.fonts.load(font, "0");
     } catch (e) {
@@ -59,69 +86,94 @@
     const context = document.createElement("canvas").getContext("2d");
     context.font = font;
     const metrics = context.measureText("0");
-    const textHeight =
-      Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
-    const placed = heart.placeControls(layout.pixelsPerInch, textHeight,
-                                       (caption) => Math.round(context.measureText(caption).width));
+    const textHeight = Math.round(
+      (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio);
+    const placed = heart.placeControls(
+      textHeight, (caption) => Math.round(context.measureText(caption).width * ratio));
     placed.controls.forEach((rect, index) => {
       const style = controls[index].style;
-      style.left = `${rect.left}px`;
-      style.top = `${rect.top}px`;
-      style.width = `${rect.width}px`;
-      style.height = `${rect.height}px`;
+      style.left = css(rect.left);
+      style.top = css(rect.top);
+      style.width = css(rect.width);
+      style.height = css(rect.height);
     });
-    content.style.width = `${placed.scrollWidth}px`;
-    content.style.height = `${placed.scrollHeight}px`;
-    document.documentElement.dataset.textHeight = String(textHeight);
+    content.style.width = css(placed.scrollWidth);
+    content.style.height = css(placed.scrollHeight);
+    root.dataset.textHeight = String(textHeight);
   }
   await placeControls();
   performance.mark("ohmcalc-controls-placed");
 
   const indexOf = (element) => controls.indexOf(element);
-  const fields = [3, 4, 5].map((index) => controls[index]);
 
-  // Why the next focus arrives: set just before the focus moves.
-  let focusCause = null;
-  function focusControl(index, cause) {
-    focusCause = cause;
+  // Moves the focus, telling the heart's focus tracker why first.
+  function focusControl(index, why) {
+    heart.focusEvent(why);
     controls[index].focus();
-    focusCause = null;
+    heart.forgetFocusEvent();
   }
 
+  // Why a control got the focus is the heart's to tell: a focus that none of
+  // the notes below explains (a screen reader's, or the keyboard's walking in
+  // from the browser) counts as any other way in, and a field selects.
   document.addEventListener("focusin", (event) => {
     const index = indexOf(event.target);
     if (index < 0) {
       return;
     }
-    // A focus that none of ours moved is the window's being activated again.
-    const cause = focusCause ?? "reactivation";
-    if (event.target.tagName === "INPUT" && heart.selectsAllOnFocus(cause)) {
+    const gain = heart.focusGained(index);
+    if (gain.selectAll) {
       event.target.select();
     }
-    const defaultButton = heart.defaultButton(index);
-    for (const button of controls.slice(6)) {
-      button.classList.toggle("default", indexOf(button) === defaultButton);
+    for (const button of buttons) {
+      button.classList.toggle("default", indexOf(button) === gain.defaultButton);
+    }
+  });
+  // The browser window losing the focus: the control that comes back with it
+  // returns without selecting anew.
+  window.addEventListener("blur", (event) => {
+    if (event.target === window) {
+      heart.focusEvent("windowDeactivated");
     }
   });
 
-  // A press on a control gives it the focus as a mouse press; a press on
-  // the window's background leaves the focus where it is.
+  // A press on a control gives it the focus as a mouse press; a press on a
+  // label or on the window's background leaves the focus where it is.
   content.parentElement.addEventListener("mousedown", (event) => {
-    const index = indexOf(event.target);
-    if (index >= 0 && layout.controls[index].tabOrder >= 0) {
-      focusCause = "mouse";
-      setTimeout(() => {
-        focusCause = null;
-      });
-    } else if (!(event.target instanceof HTMLInputElement)) {
+    if (event.button === 0 && tabStops.has(indexOf(event.target))) {
+      heart.focusEvent("mousePress");
+    } else {
       event.preventDefault();
+    }
+  });
+  document.addEventListener("mouseup", (event) => {
+    if (event.button === 0) {
+      heart.focusEvent("mouseRelease");
     }
   });
 
   // A label names its field for assistive technology only: a click on it
   // does not move the focus, as on the desktop.
-  for (const label of controls.slice(0, 3)) {
+  for (const label of labels) {
     label.addEventListener("click", (event) => event.preventDefault());
+  }
+
+  // A paste into a field keeps what the heart's rule keeps of the text (the
+  // first line), replacing the selection as a paste does.
+  for (const field of fields) {
+    field.addEventListener("paste", (event) => {
+      event.preventDefault();
+      const kept = heart.pastedFieldText(event.clipboardData.getData("text/plain"));
+      field.setRangeText(kept, field.selectionStart, field.selectionEnd, "end");
+      field.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", data: kept }));
+    });
+  }
+
+  // Moves a field's caret one step as the browser's Left (backward) or Right
+  // does: Shift extends the selection, Ctrl goes by words.
+  function moveCaret(backward, shift, ctrl) {
+    window.getSelection().modify(shift ? "extend" : "move", backward ? "backward" : "forward",
+                                 ctrl ? "word" : "character");
   }
 
   const keyNames = {
@@ -148,16 +200,18 @@
     const key = keyNames[event.key] ?? "Other";
     const action = heart.keyAction(focused, key, event.shiftKey, event.ctrlKey, event.altKey);
     switch (action.kind) {
-      case "control":
+      case "passOn":
         return;
-      case "nothing":
-        if (key !== "Other") {
-          event.preventDefault();
-        }
+      case "swallow":
+        event.preventDefault();
+        return;
+      case "moveCaret":
+        event.preventDefault();
+        moveCaret(action.backward, event.shiftKey, event.ctrlKey);
         return;
       case "moveFocus":
         event.preventDefault();
-        focusControl(action.target, "keyboard");
+        focusControl(action.target, "keyMove");
         return;
       case "clickOnPress":
         event.preventDefault();
@@ -172,7 +226,15 @@
   }, true);
 
   document.addEventListener("keyup", (event) => {
-    if (box.open || keyNames[event.key] !== "Space" || pushed < 0) {
+    if (box.open || keyNames[event.key] !== "Space") {
+      return;
+    }
+    if (pushed < 0) {
+      // A button the rules did not push (Alt+Space passed on) is not
+      // clicked by the browser's own Space either.
+      if (buttons.includes(document.activeElement)) {
+        event.preventDefault();
+      }
       return;
     }
     event.preventDefault();
@@ -219,12 +281,12 @@
       running = false;
       // The focus stays on (and returns to) the clicked button.
       if (document.activeElement !== controls[button]) {
-        focusControl(button, "program");
+        focusControl(button, "programMove");
       }
       delete document.documentElement.dataset.busy;
     }
   }
-  for (const button of controls.slice(6)) {
+  for (const button of buttons) {
     button.addEventListener("click", () => runClick(indexOf(button)));
   }
 
@@ -234,7 +296,7 @@
   });
   document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
 
-  focusControl(heart.firstFocus(), "first");
+  focusControl(heart.firstFocus(), "windowActivated");
   // When the page became usable, in milliseconds from the start of its loading.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.ready = "true";
