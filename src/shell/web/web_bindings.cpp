@@ -12,6 +12,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <string>
@@ -133,6 +134,18 @@ val PlaceControls(int textHeight, val captionWidth) {
   return out;
 }
 
+// The value a page's name stands for in a table of names, or nothing.
+template <typename T, std::size_t N>
+std::optional<T> Named(const std::array<std::pair<std::string_view, T>, N>& table,
+                       std::string_view name) {
+  for (const auto& [entryName, value] : table) {
+    if (entryName == name) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
 ohm::Key ToKey(const std::string& name) {
   static constexpr std::array<std::pair<std::string_view, ohm::Key>, 8> kKeys{{
       {"Tab", ohm::Key::Tab},
@@ -144,12 +157,7 @@ ohm::Key ToKey(const std::string& name) {
       {"Space", ohm::Key::Space},
       {"Escape", ohm::Key::Escape},
   }};
-  for (const auto& [keyName, key] : kKeys) {
-    if (keyName == name) {
-      return key;
-    }
-  }
-  return ohm::Key::Other;
+  return Named(kKeys, name).value_or(ohm::Key::Other);
 }
 
 const char* KindName(ohm::KeyAction::Kind kind) {
@@ -206,10 +214,8 @@ void FocusEvent(const std::string& name) {
       {"windowDeactivated", ohm::FocusEvent::WindowDeactivated},
       {"programMove", ohm::FocusEvent::ProgramMove},
   }};
-  for (const auto& [eventName, event] : kEvents) {
-    if (eventName == name) {
-      Tracker().Saw(event);
-    }
+  if (const std::optional<ohm::FocusEvent> event = Named(kEvents, name)) {
+    Tracker().Saw(*event);
   }
 }
 
