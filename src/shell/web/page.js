@@ -22,7 +22,13 @@
   // pixels, as the desktop programs do; the page sets its sizes in CSS
   // pixels, each the heart's figure divided by the ratio. At a ratio of 1
   // both are the same.
-  const ratio = window.devicePixelRatio || 1;
+  //
+  // A hand-held touch screen is the exception: its pixel ratio is how the
+  // phone is made, not a display scale its user chose, and its CSS pixel is
+  // already the size its own programs draw at. There the window is drawn at
+  // its stored layout (a ratio of 1) and scaled as a whole to the width.
+  const handHeld = matchMedia("(pointer: coarse) and (hover: none)").matches;
+  const ratio = handHeld ? 1 : window.devicePixelRatio || 1;
   const density = Math.round(96 * ratio);
   const css = (devicePixels) => `${devicePixels / ratio}px`;
 
@@ -104,6 +110,22 @@
   await placeControls();
   performance.mark("ohmcalc-controls-placed");
 
+  // A screen narrower than the window (a phone, a page zoomed far in) gets
+  // the whole window, scaled down as one: it keeps its layout and nothing
+  // needs panning sideways. Where the window fits it is drawn as it is.
+  function fitToWidth() {
+    frame.style.zoom = "";
+    const body = getComputedStyle(document.body);
+    const available =
+      root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
+    const scale = available / frame.offsetWidth;
+    if (scale < 1) {
+      frame.style.zoom = String(scale);
+    }
+  }
+  fitToWidth();
+  window.addEventListener("resize", fitToWidth);
+
   const indexOf = (element) => controls.indexOf(element);
 
   // Moves the focus, telling the heart's focus tracker why first.
@@ -144,6 +166,15 @@
       heart.focusEvent("mousePress");
     } else {
       event.preventDefault();
+    }
+  });
+  // A finger on a field with its text selected: the browser would keep the
+  // selection under a tap, where a mouse press puts the caret at the press.
+  // Cleared first, the tap puts the caret where it lands.
+  content.addEventListener("pointerdown", (event) => {
+    if (event.pointerType !== "mouse" && fields.includes(event.target)) {
+      const field = event.target;
+      field.setSelectionRange(field.selectionEnd, field.selectionEnd);
     }
   });
   document.addEventListener("mouseup", (event) => {
@@ -259,6 +290,25 @@
   }
   document.getElementById("box-ok").addEventListener("click", () => box.close());
 
+  // The label that names each field, for saying which field a calculation
+  // wrote.
+  const labelOf = new Map(
+    layout.controls.filter((c) => c.labelFor >= 0).map((c) => [c.labelFor, c.text]));
+  const announcer = document.getElementById("announcer");
+  // Says the fields a calculation changed, once, through the polite live
+  // region: a new text node each time, so the same words said anew (a field
+  // written back to a value it held before) are still an addition.
+  function announce(changes) {
+    if (changes.length === 0) {
+      return;
+    }
+    const words = changes.map(({ control, text }) => {
+      const label = labelOf.get(control);
+      return label ? `${label}: ${text}` : text;
+    });
+    announcer.replaceChildren(words.join(". "));
+  }
+
   let running = false;
   async function runClick(button) {
     if (running) {
@@ -270,13 +320,19 @@
     document.documentElement.dataset.busy = "true";
     try {
       const effects = heart.click(button, fields.map((field) => field.value));
+      const changes = [];
       for (const effect of effects) {
         if (effect.kind === "setText") {
-          controls[effect.control].value = effect.text;
+          const field = controls[effect.control];
+          if (field.value !== effect.text) {
+            changes.push(effect);
+          }
+          field.value = effect.text;
         } else {
           await showBox(effect.caption, effect.text);
         }
       }
+      announce(changes);
     } finally {
       running = false;
       // The focus stays on (and returns to) the clicked button.
@@ -296,6 +352,11 @@
   });
   document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
 
+  // The window appears to a screen reader together with its focused
+  // field, in one step: shown any earlier, a reader that presents the page
+  // as it finishes loading would start by reading another control.
+  content.classList.remove("unplaced");
+  frame.removeAttribute("aria-hidden");
   focusControl(heart.firstFocus(), "windowActivated");
   // When the page became usable, in milliseconds from the start of its loading.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
