@@ -205,3 +205,105 @@ describe("with a screen reader", () => {
     }
   });
 });
+
+// Where each label's and caption's text really lies against its control.
+function textGeometry(page) {
+  return page.evaluate(() => {
+    const textRect = (element) => {
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      return range.getBoundingClientRect();
+    };
+    const style = (element) => getComputedStyle(element);
+    return [...document.querySelectorAll("#content > *")].map((element) => {
+      const box = element.getBoundingClientRect();
+      const text = textRect(element);
+      const field = element.htmlFor ? document.getElementById(element.htmlFor) : null;
+      return {
+        id: element.id,
+        kind: element.className.split(" ")[0],
+        box: { left: box.left, right: box.right, top: box.top, bottom: box.bottom },
+        border: parseFloat(style(element).borderLeftWidth),
+        text: { left: text.left, right: text.right, top: text.top, bottom: text.bottom },
+        fieldLeft: field ? field.getBoundingClientRect().left : null,
+        font: style(element).fontFamily,
+      };
+    });
+  });
+}
+
+// The faults of one geometry: a label's text running into its field, a
+// caption running past its control's border.
+function overlaps(geometry) {
+  const faults = [];
+  for (const c of geometry) {
+    if (c.kind === "label" && c.text.right > c.fieldLeft) {
+      faults.push(`${c.id} overlaps its field by ${(c.text.right - c.fieldLeft).toFixed(1)} px`);
+    }
+    if (c.kind === "button" || c.kind === "label") {
+      const inner = { left: c.box.left + c.border, right: c.box.right - c.border };
+      // Half a pixel is the rounding of a width measured to whole pixels.
+      const over = Math.max(inner.left - c.text.left, c.text.right - inner.right);
+      if (over > 0.5 + 1e-6) {
+        faults.push(`${c.id}'s caption runs ${over.toFixed(1)} px past its border`);
+      }
+    }
+  }
+  return faults;
+}
+
+describe("in any font and contrast", () => {
+  const conditions = [
+    { name: "with DejaVu Sans Condensed" },
+    { name: "with the browser's default sans-serif", family: "sans-serif" },
+    { name: "with only Liberation Sans", family: '"Liberation Sans"' },
+    { name: "in forced-colours mode", forcedColors: "active" },
+  ];
+  for (const { name, family, forcedColors } of conditions) {
+    test(name, async (t) => {
+      const context = await browser.newContext({ viewport: { width: 460, height: 220 } });
+      const page = await context.newPage();
+      try {
+        if (forcedColors) {
+          await page.emulateMedia({ forcedColors });
+        }
+        if (family) {
+          // The page's font stack replaced as the document starts, before
+          // its script measures anything.
+          await page.addInitScript((f) => {
+            const observer = new MutationObserver(() => {
+              if (document.documentElement) {
+                observer.disconnect();
+                const style = document.createElement("style");
+                style.textContent = `:root { --window-font: var(--window-font-size) ${f} !important; }`;
+                document.documentElement.append(style);
+              }
+            });
+            observer.observe(document, { childList: true });
+          }, family);
+        }
+        await page.goto(pageUrl);
+        await page.waitForSelector("html[data-ready='true']");
+        const geometry = await textGeometry(page);
+        await t.test("the controls are placed for the font the labels are drawn in", () => {
+          // A label fits its caption as measured: drawn in another font
+          // than the page measured, its text and its box part.
+          for (const c of geometry.filter((g) => g.kind === "label")) {
+            const drawn = c.text.right - c.text.left;
+            const placed = c.box.right - c.box.left;
+            assert.ok(Math.abs(drawn - placed) <= 0.5 + 1e-6, `${c.id}: ${drawn} drawn, ${placed} placed`);
+          }
+        });
+        await t.test(
+          "no label overlaps its field and every caption fits inside its control",
+          { todo: "the placement rule does not yet make room for captions wider than the stored layout's" },
+          () => {
+            assert.deepEqual(overlaps(geometry), []);
+          },
+        );
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

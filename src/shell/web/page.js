@@ -83,7 +83,11 @@
   // in it and the widths of the captions, measured here in the heart's
   // pixels; the rule is the heart's.
   async function placeControls() {
-    const font = getComputedStyle(labels[0]).font;
+    // The font from its longhand properties: the `font` shorthand reads
+    // empty where the browser overrides the page's colours (forced colours),
+    // and a canvas given an empty font measures in its own default.
+    const style = getComputedStyle(labels[0]);
+    const font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(" ");
     try {
       await document.fonts.load(font, "0");
     } catch (e) {
