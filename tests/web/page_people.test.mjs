@@ -6,7 +6,7 @@ import { after, before, describe, test } from "node:test";
 
 import { chromium } from "playwright-core";
 
-import { chromiumPath, pageUrl, repoRoot } from "./browser.mjs";
+import { chromiumPath, pageUrl } from "./browser.mjs";
 
 let browser;
 before(async () => {
@@ -85,7 +85,12 @@ describe("on a phone", () => {
         assert.equal(await page.evaluate(() => document.activeElement.id), "Button1");
         // The left edge stays in view after the tap.
         assert.equal(await page.evaluate(() => window.scrollX), 0);
-        await page.screenshot({ path: path.join(repoRoot, `docs/web-phone-${width}.png`) });
+        // The pictures of docs/ are taken on request: OHM_WEB_SCREENSHOTS
+        // names the folder they go to.
+        const shots = process.env.OHM_WEB_SCREENSHOTS;
+        if (shots) {
+          await page.screenshot({ path: path.resolve(shots, `web-phone-${width}.png`) });
+        }
       } finally {
         await context.close();
       }
