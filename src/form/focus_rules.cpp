@@ -9,14 +9,21 @@ namespace ohm {
 namespace {
 
 std::size_t RingPosition(ControlId id) {
-  const auto it = std::find(kTabRing.begin(), kTabRing.end(), id);
+  const auto* const it = std::find(kTabRing.begin(), kTabRing.end(), id);
   assert(it != kTabRing.end() && "control is not a tab stop");
   return static_cast<std::size_t>(it - kTabRing.begin());
 }
 
-KeyAction Move(ControlId target) { return {KeyAction::Kind::MoveFocus, target}; }
-constexpr KeyAction kNothing{KeyAction::Kind::Nothing, ControlId::Edit1};
-constexpr KeyAction kControlHandles{KeyAction::Kind::LetControlHandle, ControlId::Edit1};
+KeyAction Move(ControlId from, Direction direction) {
+  return {KeyAction::Kind::MoveFocus,
+          direction == Direction::Forward ? NextInTabOrder(from) : PreviousInTabOrder(from),
+          direction};
+}
+KeyAction Caret(Direction direction) {
+  return {KeyAction::Kind::MoveCaret, ControlId::Edit1, direction};
+}
+constexpr KeyAction kSwallow{KeyAction::Kind::Swallow};
+constexpr KeyAction kPassOn{KeyAction::Kind::PassOn};
 
 }  // namespace
 
@@ -37,54 +44,57 @@ KeyAction KeyActionFor(ControlId focused, Key key, Modifiers mods) {
   const bool field = IsField(focused);
   switch (key) {
     case Key::Tab:
-      // Ctrl+Tab and Alt+Tab are not navigation keys of the window.
-      if (mods.ctrl || mods.alt) {
-        return kNothing;
-      }
-      return Move(mods.shift ? PreviousInTabOrder(focused) : NextInTabOrder(focused));
-    case Key::Right:
-    case Key::Down:
-      if (field) {
-        return kControlHandles;  // caret movement
-      }
+      // Alt+Tab is the system's; Ctrl+Tab is not a navigation key of the
+      // window and moves nothing.
       if (mods.alt) {
-        return kNothing;
+        return kPassOn;
       }
-      return Move(NextInTabOrder(focused));
+      if (mods.ctrl) {
+        return kSwallow;
+      }
+      return Move(focused, mods.shift ? Direction::Backward : Direction::Forward);
     case Key::Left:
+    case Key::Right:
     case Key::Up:
-      if (field) {
-        return kControlHandles;
-      }
+    case Key::Down: {
+      // With Alt an arrow is neither caret nor navigation key.
       if (mods.alt) {
-        return kNothing;
+        return kPassOn;
       }
-      return Move(PreviousInTabOrder(focused));
+      const Direction direction =
+          key == Key::Left || key == Key::Up ? Direction::Backward : Direction::Forward;
+      if (!field) {
+        return Move(focused, direction);
+      }
+      // A single-line field has no lines to go up and down: Up and Down move
+      // the caret as Left and Right do, which the field does itself.
+      return key == Key::Up || key == Key::Down ? Caret(direction) : kPassOn;
+    }
     case Key::Enter:
       // No button is Default, so Enter in a field clicks nothing; a focused
       // button is the active one and answers a plain Enter.
       if (field || mods.shift || mods.ctrl || mods.alt) {
-        return kNothing;
+        return kSwallow;
       }
       return {KeyAction::Kind::ClickOnPress, focused};
     case Key::Space:
-      if (field) {
-        return kControlHandles;  // types a space
-      }
-      // Alt+Space belongs to the window's system menu, not to the button.
-      if (mods.alt) {
-        return kNothing;
+      // A field types the space; Alt+Space opens the system menu.
+      if (field || mods.alt) {
+        return kPassOn;
       }
       return {KeyAction::Kind::ClickOnRelease, focused};
     case Key::Escape:
-      // No button is Cancel.
-      return kNothing;
+      // No button is Cancel; Alt+Escape and Ctrl+Escape are the system's.
+      if (mods.alt || mods.ctrl) {
+        return kPassOn;
+      }
+      return kSwallow;
     case Key::Other:
       // Typing, editing and clipboard keys are the field's; no caption has an
-      // access key, so nothing else in the window answers a key.
-      return field ? kControlHandles : kNothing;
+      // access key, so Alt+letter, F10 and Alt+F4 are the system's.
+      return kPassOn;
   }
-  return kNothing;
+  return kPassOn;
 }
 
 std::optional<ControlId> DefaultButtonFor(ControlId focused) {
@@ -98,13 +108,17 @@ bool SelectsAllOnFocus(FocusCause cause) {
   switch (cause) {
     case FocusCause::Keyboard:
     case FocusCause::FirstActivation:
-    case FocusCause::Program:
+    case FocusCause::Other:
       return true;
     case FocusCause::MousePress:
     case FocusCause::Reactivation:
       return false;
   }
   return false;
+}
+
+FocusGain OnFocusGained(ControlId control, FocusCause cause) {
+  return {IsField(control) && SelectsAllOnFocus(cause), DefaultButtonFor(control)};
 }
 
 }  // namespace ohm

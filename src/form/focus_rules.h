@@ -5,18 +5,55 @@
 // `KeyActionFor` and carries the answer out.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 #include "form/form_layout.h"
 
 namespace ohm {
 
-// The controls that take the focus, in tab order (TabOrder 0..5).
-inline constexpr std::array<ControlId, 6> kTabRing{
-    ControlId::Edit1,   ControlId::Edit2,   ControlId::Edit3,
-    ControlId::Button1, ControlId::Button2, ControlId::Button3,
-};
+namespace detail {
+
+constexpr std::size_t TabStopCount(const WindowLayout& layout) {
+  return static_cast<std::size_t>(
+      std::count_if(layout.controls.begin(), layout.controls.end(),
+                    [](const ControlLayout& c) { return c.tabOrder >= 0; }));
+}
+
+// The tab stops sorted by their TabOrder, which must run 0, 1, ... without
+// a gap or a repeat (else a slot stays unfilled and the check below fails).
+template <std::size_t N>
+constexpr std::optional<std::array<ControlId, N>> TabRingOf(const WindowLayout& layout) {
+  std::array<std::optional<ControlId>, N> bySlot{};
+  for (const ControlLayout& c : layout.controls) {
+    if (c.tabOrder < 0) {
+      continue;
+    }
+    const auto slot = static_cast<std::size_t>(c.tabOrder);
+    if (slot >= N || bySlot[slot]) {
+      return std::nullopt;
+    }
+    bySlot[slot] = c.id;
+  }
+  std::array<ControlId, N> ring{};
+  for (std::size_t i = 0; i < N; ++i) {
+    ring[i] = *bySlot[i];  // all N filled: N stops over N distinct slots
+  }
+  return ring;
+}
+
+}  // namespace detail
+
+inline constexpr std::size_t kTabStopCount = detail::TabStopCount(kStoredLayout);
+static_assert(detail::TabRingOf<kTabStopCount>(kStoredLayout).has_value(),
+              "the stored TabOrder values must run 0, 1, ... without gap or repeat");
+
+// The controls that take the focus, in tab order: the stored layout's
+// TabOrder column, read while compiling.
+inline constexpr std::array<ControlId, kTabStopCount> kTabRing =
+    *detail::TabRingOf<kTabStopCount>(kStoredLayout);
 
 // Next and previous control in the tab ring, wrapping around. `from` must be
 // a control of the ring.
@@ -35,16 +72,29 @@ struct Modifiers {
   bool alt = false;
 };
 
+// Which way a focus or caret move goes.
+enum class Direction { Forward, Backward };
+
 struct KeyAction {
   enum class Kind {
-    Nothing,           // the key is swallowed; nothing happens
-    LetControlHandle,  // the focused control uses the key itself (caret, typing)
-    MoveFocus,         // focus goes to `target` (a keyboard focus change)
-    ClickOnPress,      // `target`'s OnClick runs now
-    ClickOnRelease,    // `target` is pushed down now and clicks on the key's release
+    // Not the window's key: it goes its usual way, to the focused control
+    // (a field types, edits and moves its caret with it) and from there to
+    // the system (Alt+Space opens the system menu, Alt+F4 closes, F10 enters
+    // the menu mode). A shell must not consume it.
+    PassOn,
+    // The window's key, and it does nothing here: the shell consumes it.
+    Swallow,
+    // A single-line field moves its caret one step in `direction` as with
+    // Left (Backward) or Right (Forward), the same modifiers held: Shift
+    // extends the selection, Ctrl moves by words. Up and Down do this.
+    MoveCaret,
+    MoveFocus,       // focus goes to `target` (a keyboard focus change)
+    ClickOnPress,    // `target`'s OnClick runs now
+    ClickOnRelease,  // `target` is pushed down now and clicks on the key's release
   };
-  Kind kind = Kind::Nothing;
-  ControlId target = ControlId::Edit1;  // meaningful for MoveFocus and the clicks
+  Kind kind = Kind::PassOn;
+  ControlId target = ControlId::Edit1;       // meaningful for MoveFocus and the clicks
+  Direction direction = Direction::Forward;  // meaningful for MoveFocus and MoveCaret
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
@@ -61,10 +111,19 @@ enum class FocusCause {
   MousePress,       // a press of the left mouse button on the control
   FirstActivation,  // the window's first activation (first focus)
   Reactivation,     // a later activation returning to the last focused control
-  Program,          // set by code
+  Other,            // set by code, or a way the shell could not tell
 };
 
 // AutoSelect: whether a field that gains the focus this way selects its text.
 bool SelectsAllOnFocus(FocusCause cause);
+
+// What the window does when `control` gains the focus for `cause`: whether
+// the field selects its whole text, and which button becomes the default one.
+struct FocusGain {
+  bool selectAll = false;
+  std::optional<ControlId> defaultButton;
+  friend bool operator==(const FocusGain&, const FocusGain&) = default;
+};
+FocusGain OnFocusGained(ControlId control, FocusCause cause);
 
 }  // namespace ohm

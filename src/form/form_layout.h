@@ -54,6 +54,9 @@ struct ControlLayout {
   std::string_view text;  // Caption of a label or button, Text of a field
   int tabOrder;           // -1 for a control that takes no focus (labels)
   ClickHandler onClick;
+  // The field a label names for assistive technology (its row's field); none
+  // for fields and buttons.
+  std::optional<ControlId> labelFor;
 };
 
 struct WindowLayout {
@@ -77,20 +80,59 @@ struct WindowLayout {
   std::optional<ControlId> activeControl;  // none stored
   std::array<ControlLayout, kControlCount> controls;
 
-  [[nodiscard]] const ControlLayout& Control(ControlId id) const {
+  [[nodiscard]] constexpr const ControlLayout& Control(ControlId id) const {
     return controls[static_cast<std::size_t>(id)];
   }
 };
 
-// The one stored layout of `TForm1`.
+constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
+
+// The one stored layout of `TForm1`. It lives in this header so that the
+// rules derived from it (the tab ring) are computed while compiling.
+inline constexpr WindowLayout kStoredLayout{
+    .caption = "Рассчёт.Эм.Чего-то там",
+    .left = 192,
+    .top = 107,
+    .width = 405,
+    .height = 163,
+    .fontName = "MS Sans Serif",
+    .fontHeight = -11,
+    .pixelsPerInch = 96,
+    .textHeight = 13,
+    .scaled = true,
+    .autoScroll = true,
+    .borderStyle = BorderStyle::bsSizeable,
+    .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
+    .position = WindowPosition::poDesigned,
+    .windowState = WindowState::wsNormal,
+    .visible = false,
+    .ctl3D = true,
+    .activeControl = std::nullopt,
+    .controls = {{
+        // clang-format off
+        {ControlId::Label1,  "Label1",  ControlClass::TLabel,   20, 28,  78, 13, "Сопротивление",          -1, ClickHandler::None,         ControlId::Edit1},
+        {ControlId::Label2,  "Label2",  ControlClass::TLabel,   20, 60,  64, 13, "Напряжение",             -1, ClickHandler::None,         ControlId::Edit2},
+        {ControlId::Label3,  "Label3",  ControlClass::TLabel,   20, 92,  53, 13, "Мощность",               -1, ClickHandler::None,         ControlId::Edit3},
+        {ControlId::Edit1,   "Edit1",   ControlClass::TEdit,   104, 24, 121, 21, "0",                       0, ClickHandler::None,         std::nullopt},
+        {ControlId::Edit2,   "Edit2",   ControlClass::TEdit,   104, 56, 121, 21, "0",                       1, ClickHandler::None,         std::nullopt},
+        {ControlId::Edit3,   "Edit3",   ControlClass::TEdit,   104, 88, 121, 21, "0",                       2, ClickHandler::None,         std::nullopt},
+        {ControlId::Button1, "Button1", ControlClass::TButton, 240, 24, 125, 25, "Рассчёт напряжения",      3, ClickHandler::Button1Click, std::nullopt},
+        {ControlId::Button2, "Button2", ControlClass::TButton, 240, 56, 125, 25, "Рассчёт мощности",        4, ClickHandler::Button2Click, std::nullopt},
+        {ControlId::Button3, "Button3", ControlClass::TButton, 240, 88, 125, 25, "Рассчёт сопротивления",   5, ClickHandler::Button3Click, std::nullopt},
+        // clang-format on
+    }},
+};
+
+// The same table, for code that takes the layout as a reference.
 const WindowLayout& StoredLayout();
 
-constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id); }
 constexpr bool IsField(ControlId id) {
   return id == ControlId::Edit1 || id == ControlId::Edit2 || id == ControlId::Edit3;
 }
 constexpr bool IsButton(ControlId id) {
   return id == ControlId::Button1 || id == ControlId::Button2 || id == ControlId::Button3;
 }
+// A tab stop takes the focus: the stored layout gives it a TabOrder.
+constexpr bool IsTabStop(ControlId id) { return kStoredLayout.Control(id).tabOrder >= 0; }
 
 }  // namespace ohm

@@ -30,7 +30,7 @@ const flags = [
 // A persistent context is the only way to hand Chromium a profile folder of
 // our own (--user-data-dir); `locale` sets navigator.language and the
 // Accept-Language of the page.
-export async function launch({ locale = "en-US" } = {}) {
+export async function launch({ locale = "en-US", deviceScaleFactor = 1 } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "ohmcalc-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -38,7 +38,7 @@ export async function launch({ locale = "en-US" } = {}) {
     args: flags,
     locale,
     viewport: { width: 460, height: 220 },
-    deviceScaleFactor: 1,
+    deviceScaleFactor,
   });
   const page = context.pages()[0] ?? (await context.newPage());
   return {

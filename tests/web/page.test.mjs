@@ -327,6 +327,86 @@ describe("the page in en-US", () => {
     assert.equal(after.focused, "Button1");
   });
 
+  test("Up and Down in a field move the caret as Left and Right do", async () => {
+    await fresh();
+    // From "12 45" with the caret at 3: the caret (or selection) after the key.
+    for (const [key, sameAs, expected] of [
+      ["ArrowUp", "ArrowLeft", [2, 2]],
+      ["ArrowDown", "ArrowRight", [4, 4]],
+      ["Shift+ArrowUp", "Shift+ArrowLeft", [2, 3]],
+      ["Shift+ArrowDown", "Shift+ArrowRight", [3, 4]],
+      ["Control+ArrowUp", "Control+ArrowLeft", [0, 0]],
+      ["Control+Shift+ArrowDown", "Control+Shift+ArrowRight", [3, 5]],
+    ]) {
+      const after = async (k) => {
+        await prepare(page, ["0", "12 45", "0"], "Edit2");
+        await page.evaluate(() => document.getElementById("Edit2").setSelectionRange(3, 3));
+        await page.keyboard.press(k);
+        return state(page);
+      };
+      const byArrow = await after(sameAs);
+      const byKey = await after(key);
+      assert.equal(byKey.focused, "Edit2", key);
+      assert.deepEqual(byKey.selection, expected, key);
+      assert.deepEqual(byKey.selection, byArrow.selection, `${key} as ${sameAs}`);
+      assert.deepEqual(byKey.fields, ["0", "12 45", "0"], key);
+    }
+  });
+
+  test("a paste into a field keeps the text before the first line break", async () => {
+    await fresh();
+    await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    for (const [pasted, kept] of [
+      ["12\n", "12"], ["7\r\n8", "7"], ["\nz", ""], ["3\t4", "3\t4"], ["1e3\n7", "1e3"],
+      ["56", "56"],
+    ]) {
+      await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+      await prepare(page, ["0", "0", "0"], "Edit1");
+      await page.evaluate(() => document.getElementById("Edit1").select());
+      await page.keyboard.press("Control+V");
+      assert.deepEqual((await state(page)).fields, [kept, "0", "0"], JSON.stringify(pasted));
+    }
+    // Into the middle of a text, replacing its selection.
+    await page.evaluate(() => navigator.clipboard.writeText("5\n6"));
+    await prepare(page, ["0", "1234", "0"], "Edit2");
+    await page.evaluate(() => document.getElementById("Edit2").setSelectionRange(1, 3));
+    await page.keyboard.press("Control+V");
+    const s = await state(page);
+    assert.deepEqual(s.fields, ["0", "154", "0"]);
+    assert.deepEqual(s.selection, [2, 2]);
+  });
+
+  test("a focus that nothing explains selects the field's text", async () => {
+    await fresh();
+    await prepare(page, ["0", "0", "0"], "Button1");
+    // As a screen reader moves the focus: no key, press or activation first.
+    await page.evaluate(() => {
+      document.getElementById("Edit3").value = "123";
+      document.getElementById("Edit3").focus();
+    });
+    assert.deepEqual((await state(page)).selection, [0, 3]);
+  });
+
+  test("the system's keys pass on: Alt+Space, F10 and Alt+letter on a button", async () => {
+    await fresh();
+    await page.evaluate(() => {
+      window.prevented = [];
+      window.addEventListener("keydown", (e) => {
+        if (!["Alt", "Shift", "Control"].includes(e.key)) {
+          window.prevented.push(e.defaultPrevented);
+        }
+      });
+    });
+    for (const key of ["Alt+Space", "F10", "Alt+KeyR", "Alt+ArrowLeft"]) {
+      await prepare(page, ["4", "10", "0"], "Button2");
+      await page.keyboard.press(key);
+      const s = await state(page);
+      assert.deepEqual(s.fields, ["4", "10", "0"], `${key} clicks nothing`);
+      assert.equal(s.focused, "Button2", key);
+    }
+    assert.deepEqual(await page.evaluate(() => window.prevented), [false, false, false, false]);
+  });
+
   test("each field is named by its label; the box is announced as an alert dialog", async () => {
     await fresh();
     const tree = await page.locator("body").ariaSnapshot();
@@ -350,6 +430,48 @@ describe("the page in en-US", () => {
     assert.match(boxTree, /'x' is not a valid floating point value\./);
     assert.match(boxTree, /button "OK"/);
     await closeBox(page);
+  });
+});
+
+describe("the page on a screen of 120 dpi (a device pixel ratio of 1.25)", () => {
+  let browser;
+  let page;
+  before(async () => {
+    browser = await launch({ deviceScaleFactor: 1.25 });
+    page = browser.page;
+    await openPage(page);
+  });
+  after(async () => {
+    await browser.close();
+  });
+
+  test("keeps the window's outer size, grows the font to 14 device pixels and scales the controls", async () => {
+    const seen = await page.evaluate(() => {
+      const frame = document.getElementById("window").getBoundingClientRect();
+      const content = document.getElementById("content").getBoundingClientRect();
+      const ratio = window.devicePixelRatio;
+      const rect = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        // Layout works in 1/64 CSS pixel: back in device pixels, to the nearest.
+        return [r.left - content.left, r.top - content.top, r.width, r.height].map((v) =>
+          Math.round(v * ratio));
+      };
+      return {
+        ratio,
+        frame: [frame.width * ratio, frame.height * ratio].map(Math.round),
+        fontSize: getComputedStyle(document.getElementById("Edit1")).fontSize,
+        textHeight: document.documentElement.dataset.textHeight,
+        Button1: rect("Button1"),
+        Edit3: rect("Edit3"),
+      };
+    });
+    assert.equal(seen.ratio, 1.25);
+    assert.deepEqual(seen.frame, [405, 163]);
+    assert.equal(seen.fontSize, "11.2px");
+    // "0" in DejaVu Sans Condensed at 14 pixels measures 16: every edge x 16/13.
+    assert.equal(seen.textHeight, "16");
+    assert.deepEqual(seen.Button1, [295, 30, 154, 30]);
+    assert.deepEqual(seen.Edit3, [128, 108, 149, 24]);
   });
 });
 

@@ -343,6 +343,23 @@ def run_field_keys(session):
     soon("Edit1 back at 0", lambda: field_text(session, EDIT1) == "0")
 
 
+def run_system_menu_from_button(session):
+    """Alt+Space is the system's key on every control: from a focused button
+    it opens the window's system menu, and clicks nothing."""
+    session.keys(CAPTION, "Tab", "Tab", "Tab")
+    wait_for("the focus on Button1", lambda: session.probe().focused_id() == BUTTON1)
+    session.keys(CAPTION, "alt+space")
+    check_soon(lambda: session.probe().find("#32768"),
+               "Alt+Space on a focused button opens the system menu")
+    session.keys(CAPTION, "Escape", "Escape")
+    check_soon(lambda: not session.probe().find("#32768") and
+               session.probe().focused_id() == BUTTON1,
+               "Escape closes the system menu and the focus is back on Button1")
+    check(field_text(session, EDIT2) == "0", "Alt+Space clicked no button")
+    session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab")
+    wait_for("the focus back on Edit1", lambda: session.probe().focused_id() == EDIT1)
+
+
 def run_russian(session):
     first = session.start_main()
     snap = session.probe()
@@ -358,6 +375,7 @@ def run_russian(session):
     session.screenshot("win32-start.png")
 
     run_field_keys(session)
+    run_system_menu_from_button(session)
 
     # The typical event: 10 and 40 give 20.
     session.keys(CAPTION, "Home", "shift+End", "type:10", "Tab", "Tab", "type:40", "Tab", "Return")

@@ -7,50 +7,87 @@
   const heart = await OhmCalcModule();
   performance.mark("ohmcalc-heart-ready");
   const layout = heart.layout();
+  const root = document.documentElement;
   const content = document.getElementById("content");
   const box = document.getElementById("box");
 
   document.title = layout.caption;
   document.getElementById("title").textContent = layout.caption;
 
+  // The screen's density as the window heart means it: the pixels per inch
+  // of the pixels the window is drawn in. A CSS pixel is 1/96 inch by
+  // definition and the browser draws it with devicePixelRatio device pixels
+  // (the system's display scale and the page's zoom together), so the device
+  // pixels lie at 96 x devicePixelRatio per inch. The heart works in those
+  // pixels, as the desktop programs do; the page sets its sizes in CSS
+  // pixels, each the heart's figure divided by the ratio. At a ratio of 1
+  // both are the same.
+  //
+  // A hand-held touch screen is the exception: its pixel ratio is how the
+  // phone is made, not a display scale its user chose, and its CSS pixel is
+  // already the size its own programs draw at. There the window is drawn at
+  // its stored layout (a ratio of 1) and scaled as a whole to the width.
+  const handHeld = matchMedia("(pointer: coarse) and (hover: none)").matches;
+  const ratio = handHeld ? 1 : window.devicePixelRatio || 1;
+  const density = Math.round(96 * ratio);
+  const css = (devicePixels) => `${devicePixels / ratio}px`;
+
+  // The window's outer size is never scaled; its font follows the density.
+  const frame = document.getElementById("window");
+  frame.style.width = css(layout.width);
+  frame.style.height = css(layout.height);
+  root.style.setProperty("--window-font-size", css(-heart.windowFontHeight(density)));
+
   // The nine controls, in their order of creation (the heart's indices).
+  const elementTags = { label: "label", field: "input", button: "button" };
   const controls = layout.controls.map((c) => {
-    let element;
-    if (c.className === "TLabel") {
-      element = document.createElement("label");
-      element.className = "label";
-      element.textContent = c.text;
-    } else if (c.className === "TEdit") {
-      element = document.createElement("input");
+    const element = document.createElement(elementTags[c.kind]);
+    element.className = c.kind;
+    element.id = c.name;
+    if (c.kind === "field") {
       element.type = "text";
-      element.className = "field";
       element.value = c.text;
       element.spellcheck = false;
       element.autocomplete = "off";
     } else {
-      element = document.createElement("button");
-      element.type = "button";
-      element.className = "button";
       element.textContent = c.text;
+      if (c.kind === "button") {
+        element.type = "button";
+      }
     }
-    element.id = c.name;
-    element.dataset.index = String(c.index);
     return element;
   });
-  // Each label names the field of its row (Label1 -> Edit1, ...).
-  for (let row = 0; row < 3; ++row) {
-    controls[row].htmlFor = controls[row + 3].id;
+  // Each label names the field of its row for assistive technology.
+  layout.controls.forEach((c, index) => {
+    if (c.labelFor >= 0) {
+      controls[index].htmlFor = controls[c.labelFor].id;
+    }
+  });
+  const ofKind = (kind) => controls.filter((_, index) => layout.controls[index].kind === kind);
+  const fields = ofKind("field");
+  const buttons = ofKind("button");
+  const labels = ofKind("label");
+  // The document's order is the tab order, for anything that walks it; the
+  // controls that take no focus come after.
+  const tabStops = new Set(layout.tabRing);
+  for (const index of layout.tabRing) {
+    content.append(controls[index]);
   }
-  // The document's order is the tab order, for anything that walks it.
-  const byTabOrder = [...layout.controls].sort((a, b) => a.tabOrder - b.tabOrder);
-  for (const c of byTabOrder) {
-    content.append(controls[c.index]);
-  }
+  controls.forEach((element, index) => {
+    if (!tabStops.has(index)) {
+      content.append(element);
+    }
+  });
 
   // Places the controls for the font the browser delivers: the height of "0"
-  // in it and the widths of the captions, measured here; the rule is the heart's.
+  // in it and the widths of the captions, measured here in the heart's
+  // pixels; the rule is the heart's.
   async function placeControls() {
-    const font = getComputedStyle(controls[0]).font;
+    // The font from its longhand properties: the `font` shorthand reads
+    // empty where the browser overrides the page's colours (forced colours),
+    // and a canvas given an empty font measures in its own default.
+    const style = getComputedStyle(labels[0]);
+    const font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(" ");
     try {
       await document.fonts.load(font, "0");
     } catch (e) {
@@ -59,69 +96,119 @@
     const context = document.createElement("canvas").getContext("2d");
     context.font = font;
     const metrics = context.measureText("0");
-    const textHeight =
-      Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
-    const placed = heart.placeControls(layout.pixelsPerInch, textHeight,
-                                       (caption) => Math.round(context.measureText(caption).width));
+    const textHeight = Math.round(
+      (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio);
+    const placed = heart.placeControls(
+      textHeight, (caption) => Math.round(context.measureText(caption).width * ratio));
     placed.controls.forEach((rect, index) => {
       const style = controls[index].style;
-      style.left = `${rect.left}px`;
-      style.top = `${rect.top}px`;
-      style.width = `${rect.width}px`;
-      style.height = `${rect.height}px`;
+      style.left = css(rect.left);
+      style.top = css(rect.top);
+      style.width = css(rect.width);
+      style.height = css(rect.height);
     });
-    content.style.width = `${placed.scrollWidth}px`;
-    content.style.height = `${placed.scrollHeight}px`;
-    document.documentElement.dataset.textHeight = String(textHeight);
+    content.style.width = css(placed.scrollWidth);
+    content.style.height = css(placed.scrollHeight);
+    root.dataset.textHeight = String(textHeight);
   }
   await placeControls();
   performance.mark("ohmcalc-controls-placed");
 
-  const indexOf = (element) => controls.indexOf(element);
-  const fields = [3, 4, 5].map((index) => controls[index]);
+  // A screen narrower than the window (a phone, a page zoomed far in) gets
+  // the whole window, scaled down as one: it keeps its layout and nothing
+  // needs panning sideways. Where the window fits it is drawn as it is.
+  function fitToWidth() {
+    frame.style.zoom = "";
+    const body = getComputedStyle(document.body);
+    const available =
+      root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
+    const scale = available / frame.offsetWidth;
+    if (scale < 1) {
+      frame.style.zoom = String(scale);
+    }
+  }
+  fitToWidth();
+  window.addEventListener("resize", fitToWidth);
 
-  // Why the next focus arrives: set just before the focus moves.
-  let focusCause = null;
-  function focusControl(index, cause) {
-    focusCause = cause;
+  const indexOf = (element) => controls.indexOf(element);
+
+  // Moves the focus, telling the heart's focus tracker why first.
+  function focusControl(index, why) {
+    heart.focusEvent(why);
     controls[index].focus();
-    focusCause = null;
+    heart.forgetFocusEvent();
   }
 
+  // Why a control got the focus is the heart's to tell: a focus that none of
+  // the notes below explains (a screen reader's, or the keyboard's walking in
+  // from the browser) counts as any other way in, and a field selects.
   document.addEventListener("focusin", (event) => {
     const index = indexOf(event.target);
     if (index < 0) {
       return;
     }
-    // A focus that none of ours moved is the window's being activated again.
-    const cause = focusCause ?? "reactivation";
-    if (event.target.tagName === "INPUT" && heart.selectsAllOnFocus(cause)) {
+    const gain = heart.focusGained(index);
+    if (gain.selectAll) {
       event.target.select();
     }
-    const defaultButton = heart.defaultButton(index);
-    for (const button of controls.slice(6)) {
-      button.classList.toggle("default", indexOf(button) === defaultButton);
+    for (const button of buttons) {
+      button.classList.toggle("default", indexOf(button) === gain.defaultButton);
+    }
+  });
+  // The browser window losing the focus: the control that comes back with it
+  // returns without selecting anew.
+  window.addEventListener("blur", (event) => {
+    if (event.target === window) {
+      heart.focusEvent("windowDeactivated");
     }
   });
 
-  // A press on a control gives it the focus as a mouse press; a press on
-  // the window's background leaves the focus where it is.
+  // A press on a control gives it the focus as a mouse press; a press on a
+  // label or on the window's background leaves the focus where it is.
   content.parentElement.addEventListener("mousedown", (event) => {
-    const index = indexOf(event.target);
-    if (index >= 0 && layout.controls[index].tabOrder >= 0) {
-      focusCause = "mouse";
-      setTimeout(() => {
-        focusCause = null;
-      });
-    } else if (!(event.target instanceof HTMLInputElement)) {
+    if (event.button === 0 && tabStops.has(indexOf(event.target))) {
+      heart.focusEvent("mousePress");
+    } else {
       event.preventDefault();
+    }
+  });
+  // A finger on a field with its text selected: the browser would keep the
+  // selection under a tap, where a mouse press puts the caret at the press.
+  // Cleared first, the tap puts the caret where it lands.
+  content.addEventListener("pointerdown", (event) => {
+    if (event.pointerType !== "mouse" && fields.includes(event.target)) {
+      const field = event.target;
+      field.setSelectionRange(field.selectionEnd, field.selectionEnd);
+    }
+  });
+  document.addEventListener("mouseup", (event) => {
+    if (event.button === 0) {
+      heart.focusEvent("mouseRelease");
     }
   });
 
   // A label names its field for assistive technology only: a click on it
   // does not move the focus, as on the desktop.
-  for (const label of controls.slice(0, 3)) {
+  for (const label of labels) {
     label.addEventListener("click", (event) => event.preventDefault());
+  }
+
+  // A paste into a field keeps what the heart's rule keeps of the text (the
+  // first line), replacing the selection as a paste does.
+  for (const field of fields) {
+    field.addEventListener("paste", (event) => {
+      event.preventDefault();
+      const kept = heart.pastedFieldText(event.clipboardData.getData("text/plain"));
+      field.setRangeText(kept, field.selectionStart, field.selectionEnd, "end");
+      field.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", data: kept }));
+    });
+  }
+
+  // Moves a field's caret one step as the browser's Left (backward) or Right
+  // does: Shift extends the selection, Ctrl goes by words.
+  function moveCaret(backward, shift, ctrl) {
+    window.getSelection().modify(shift ? "extend" : "move", backward ? "backward" : "forward",
+                                 ctrl ? "word" : "character");
   }
 
   const keyNames = {
@@ -148,16 +235,18 @@
     const key = keyNames[event.key] ?? "Other";
     const action = heart.keyAction(focused, key, event.shiftKey, event.ctrlKey, event.altKey);
     switch (action.kind) {
-      case "control":
+      case "passOn":
         return;
-      case "nothing":
-        if (key !== "Other") {
-          event.preventDefault();
-        }
+      case "swallow":
+        event.preventDefault();
+        return;
+      case "moveCaret":
+        event.preventDefault();
+        moveCaret(action.backward, event.shiftKey, event.ctrlKey);
         return;
       case "moveFocus":
         event.preventDefault();
-        focusControl(action.target, "keyboard");
+        focusControl(action.target, "keyMove");
         return;
       case "clickOnPress":
         event.preventDefault();
@@ -172,7 +261,15 @@
   }, true);
 
   document.addEventListener("keyup", (event) => {
-    if (box.open || keyNames[event.key] !== "Space" || pushed < 0) {
+    if (box.open || keyNames[event.key] !== "Space") {
+      return;
+    }
+    if (pushed < 0) {
+      // A button the rules did not push (Alt+Space passed on) is not
+      // clicked by the browser's own Space either.
+      if (buttons.includes(document.activeElement)) {
+        event.preventDefault();
+      }
       return;
     }
     event.preventDefault();
@@ -197,6 +294,25 @@
   }
   document.getElementById("box-ok").addEventListener("click", () => box.close());
 
+  // The label that names each field, for saying which field a calculation
+  // wrote.
+  const labelOf = new Map(
+    layout.controls.filter((c) => c.labelFor >= 0).map((c) => [c.labelFor, c.text]));
+  const announcer = document.getElementById("announcer");
+  // Says the fields a calculation changed, once, through the polite live
+  // region: a new text node each time, so the same words said anew (a field
+  // written back to a value it held before) are still an addition.
+  function announce(changes) {
+    if (changes.length === 0) {
+      return;
+    }
+    const words = changes.map(({ control, text }) => {
+      const label = labelOf.get(control);
+      return label ? `${label}: ${text}` : text;
+    });
+    announcer.replaceChildren(words.join(". "));
+  }
+
   let running = false;
   async function runClick(button) {
     if (running) {
@@ -208,23 +324,29 @@
     document.documentElement.dataset.busy = "true";
     try {
       const effects = heart.click(button, fields.map((field) => field.value));
+      const changes = [];
       for (const effect of effects) {
         if (effect.kind === "setText") {
-          controls[effect.control].value = effect.text;
+          const field = controls[effect.control];
+          if (field.value !== effect.text) {
+            changes.push(effect);
+          }
+          field.value = effect.text;
         } else {
           await showBox(effect.caption, effect.text);
         }
       }
+      announce(changes);
     } finally {
       running = false;
       // The focus stays on (and returns to) the clicked button.
       if (document.activeElement !== controls[button]) {
-        focusControl(button, "program");
+        focusControl(button, "programMove");
       }
       delete document.documentElement.dataset.busy;
     }
   }
-  for (const button of controls.slice(6)) {
+  for (const button of buttons) {
     button.addEventListener("click", () => runClick(indexOf(button)));
   }
 
@@ -234,7 +356,12 @@
   });
   document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
 
-  focusControl(heart.firstFocus(), "first");
+  // The window appears to a screen reader together with its focused
+  // field, in one step: shown any earlier, a reader that presents the page
+  // as it finishes loading would start by reading another control.
+  content.classList.remove("unplaced");
+  frame.removeAttribute("aria-hidden");
+  focusControl(heart.firstFocus(), "windowActivated");
   // When the page became usable, in milliseconds from the start of its loading.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.ready = "true";

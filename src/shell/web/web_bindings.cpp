@@ -1,6 +1,6 @@
 // The web page's bridge to the window heart: the stored layout, the density
-// rule, the focus and key rules of Unit1 and the clicks of shell/common, each
-// handed to the page's script as it is. The page only draws and delivers:
+// rule, the focus, key and paste rules of Unit1 and the clicks of shell/common,
+// each handed to the page's script as it is. The page only draws and delivers:
 // every decision is made here.
 //
 // A click runs to its end inside one call and answers with its effects as
@@ -12,6 +12,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
+#include "form/field_paste.h"
+#include "form/focus_tracker.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
 #include "shell/common/click_effects.h"
@@ -30,14 +33,15 @@ namespace {
 using emscripten::val;
 using ohm::ControlId;
 
-const char* ClassName(ohm::ControlClass controlClass) {
+// The page's word for a control's kind.
+const char* KindOf(ohm::ControlClass controlClass) {
   switch (controlClass) {
     case ohm::ControlClass::TLabel:
-      return "TLabel";
+      return "label";
     case ohm::ControlClass::TEdit:
-      return "TEdit";
+      return "field";
     case ohm::ControlClass::TButton:
-      return "TButton";
+      return "button";
   }
   return "";
 }
@@ -50,9 +54,16 @@ std::optional<ControlId> ToControl(int index) {
   return static_cast<ControlId>(index);
 }
 
-int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
+// A tab stop from the page, or nothing.
+std::optional<ControlId> ToTabStop(int index) {
+  const std::optional<ControlId> control = ToControl(index);
+  if (!control || !ohm::IsTabStop(*control)) {
+    return std::nullopt;
+  }
+  return control;
+}
 
-bool IsTabStop(ControlId id) { return ohm::IsField(id) || ohm::IsButton(id); }
+int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
 
 val RectValue(const ohm::Rect& rect) {
   val out = val::object();
@@ -69,47 +80,48 @@ const std::string& Title() {
   return title;
 }
 
+// What the page builds the window from: its caption and outer size, the tab
+// ring, and per control (in the heart's index order) its name, kind, text and
+// the field a label names (-1 for none).
 val Layout() {
   const ohm::WindowLayout& layout = ohm::StoredLayout();
   val out = val::object();
   out.set("caption", std::string(layout.caption));
-  out.set("left", layout.left);
-  out.set("top", layout.top);
   out.set("width", layout.width);
   out.set("height", layout.height);
-  out.set("fontName", std::string(layout.fontName));
-  out.set("fontHeight", layout.fontHeight);
-  out.set("pixelsPerInch", layout.pixelsPerInch);
-  out.set("textHeight", layout.textHeight);
+  val ring = val::array();
+  for (const ControlId id : ohm::kTabRing) {
+    ring.call<void>("push", ToIndex(id));
+  }
+  out.set("tabRing", ring);
   val controls = val::array();
   for (const ohm::ControlLayout& c : layout.controls) {
     val control = val::object();
-    control.set("index", ToIndex(c.id));
     control.set("name", std::string(c.name));
-    control.set("className", std::string(ClassName(c.controlClass)));
-    control.set("left", c.left);
-    control.set("top", c.top);
-    control.set("width", c.width);
-    control.set("height", c.height);
+    control.set("kind", std::string(KindOf(c.controlClass)));
     control.set("text", std::string(c.text));
-    control.set("tabOrder", c.tabOrder);
+    control.set("labelFor", c.labelFor ? ToIndex(*c.labelFor) : -1);
     controls.call<void>("push", control);
   }
   out.set("controls", controls);
   return out;
 }
 
+// The window font's height in pixels at `density` (negative: the height of
+// the characters without internal leading).
+int WindowFontHeight(int density) {
+  return ohm::FontHeightForDensity(ohm::StoredLayout(), density);
+}
+
 // Where the controls go for the font the page got: `textHeight` is what "0"
 // measures in it, `captionWidth(caption)` a caption's advance in pixels.
-val PlaceControls(int density, int textHeight, val captionWidth) {
-  const ohm::WindowLayout& layout = ohm::StoredLayout();
+val PlaceControls(int textHeight, val captionWidth) {
   const ohm::FontMeasure measure{
       textHeight, [&captionWidth, textHeight](std::string_view caption) {
         return ohm::Size{captionWidth(std::string(caption)).as<int>(), textHeight};
       }};
-  const auto placed = ohm::PlaceControls(layout, measure);
+  const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
   val out = val::object();
-  out.set("fontHeight", ohm::FontHeightForDensity(layout, density));
   val rects = val::array();
   for (const ohm::Rect& rect : placed) {
     rects.call<void>("push", RectValue(rect));
@@ -119,6 +131,18 @@ val PlaceControls(int density, int textHeight, val captionWidth) {
   out.set("scrollWidth", range.width);
   out.set("scrollHeight", range.height);
   return out;
+}
+
+// The value a page's name stands for in a table of names, or nothing.
+template <typename T, std::size_t N>
+std::optional<T> Named(const std::array<std::pair<std::string_view, T>, N>& table,
+                       std::string_view name) {
+  for (const auto& [entryName, value] : table) {
+    if (entryName == name) {
+      return value;
+    }
+  }
+  return std::nullopt;
 }
 
 ohm::Key ToKey(const std::string& name) {
@@ -132,20 +156,17 @@ ohm::Key ToKey(const std::string& name) {
       {"Space", ohm::Key::Space},
       {"Escape", ohm::Key::Escape},
   }};
-  for (const auto& [keyName, key] : kKeys) {
-    if (keyName == name) {
-      return key;
-    }
-  }
-  return ohm::Key::Other;
+  return Named(kKeys, name).value_or(ohm::Key::Other);
 }
 
 const char* KindName(ohm::KeyAction::Kind kind) {
   switch (kind) {
-    case ohm::KeyAction::Kind::Nothing:
-      return "nothing";
-    case ohm::KeyAction::Kind::LetControlHandle:
-      return "control";
+    case ohm::KeyAction::Kind::PassOn:
+      return "passOn";
+    case ohm::KeyAction::Kind::Swallow:
+      return "swallow";
+    case ohm::KeyAction::Kind::MoveCaret:
+      return "moveCaret";
     case ohm::KeyAction::Kind::MoveFocus:
       return "moveFocus";
     case ohm::KeyAction::Kind::ClickOnPress:
@@ -153,50 +174,66 @@ const char* KindName(ohm::KeyAction::Kind kind) {
     case ohm::KeyAction::Kind::ClickOnRelease:
       return "clickOnRelease";
   }
-  return "nothing";
+  return "passOn";
 }
 
-// What a key does while control `focused` has the focus: {kind, target}.
+// What a key does while control `focused` has the focus:
+// {kind, target, backward}.
 val KeyAction(int focused, const std::string& key, bool shift, bool ctrl, bool alt) {
   val out = val::object();
-  const std::optional<ControlId> control = ToControl(focused);
-  if (!control || !IsTabStop(*control)) {
-    out.set("kind", std::string("control"));
+  const std::optional<ControlId> control = ToTabStop(focused);
+  if (!control) {
+    out.set("kind", std::string("passOn"));
     out.set("target", -1);
+    out.set("backward", false);
     return out;
   }
   const ohm::KeyAction action = ohm::KeyActionFor(*control, ToKey(key), {shift, ctrl, alt});
   out.set("kind", std::string(KindName(action.kind)));
   out.set("target", ToIndex(action.target));
+  out.set("backward", action.direction == ohm::Direction::Backward);
   return out;
 }
 
 int FirstFocus() { return ToIndex(ohm::FirstFocus()); }
 
-// The button drawn as the default push button, or -1.
-int DefaultButton(int focused) {
-  const std::optional<ControlId> control = ToControl(focused);
-  if (!control || !IsTabStop(*control)) {
-    return -1;
-  }
-  const std::optional<ControlId> button = ohm::DefaultButtonFor(*control);
-  return button ? ToIndex(*button) : -1;
+// The page's one window, and why its controls get the focus.
+ohm::FocusTracker& Tracker() {
+  static ohm::FocusTracker tracker;
+  return tracker;
 }
 
-bool SelectsAllOnFocus(const std::string& cause) {
-  static constexpr std::array<std::pair<std::string_view, ohm::FocusCause>, 5> kCauses{{
-      {"keyboard", ohm::FocusCause::Keyboard},
-      {"mouse", ohm::FocusCause::MousePress},
-      {"first", ohm::FocusCause::FirstActivation},
-      {"reactivation", ohm::FocusCause::Reactivation},
-      {"program", ohm::FocusCause::Program},
+// Tells the tracker what the page saw; an unknown name tells nothing.
+void FocusEvent(const std::string& name) {
+  static constexpr std::array<std::pair<std::string_view, ohm::FocusEvent>, 6> kEvents{{
+      {"keyMove", ohm::FocusEvent::KeyMove},
+      {"mousePress", ohm::FocusEvent::MousePress},
+      {"mouseRelease", ohm::FocusEvent::MouseRelease},
+      {"windowActivated", ohm::FocusEvent::WindowActivated},
+      {"windowDeactivated", ohm::FocusEvent::WindowDeactivated},
+      {"programMove", ohm::FocusEvent::ProgramMove},
   }};
-  for (const auto& [name, focusCause] : kCauses) {
-    if (name == cause) {
-      return ohm::SelectsAllOnFocus(focusCause);
-    }
+  if (const std::optional<ohm::FocusEvent> event = Named(kEvents, name)) {
+    Tracker().Saw(*event);
   }
-  return false;
+}
+
+void ForgetFocusEvent() { Tracker().Forget(); }
+
+// Control `index` got the focus: {selectAll, defaultButton (-1 for none)}.
+val FocusGained(int index) {
+  val out = val::object();
+  const std::optional<ControlId> control = ToTabStop(index);
+  const ohm::FocusGain gain =
+      control ? ohm::OnFocusGained(*control, Tracker().FocusIn()) : ohm::FocusGain{};
+  out.set("selectAll", gain.selectAll);
+  out.set("defaultButton", gain.defaultButton ? ToIndex(*gain.defaultButton) : -1);
+  return out;
+}
+
+// What a field keeps of a pasted text.
+std::string PastedFieldText(const std::string& pasted) {
+  return std::string(ohm::PastedFieldText(pasted));
 }
 
 // The three fields of one click as the page sent them.
@@ -275,11 +312,14 @@ int main() {
 
 EMSCRIPTEN_BINDINGS(ohmcalc) {
   emscripten::function("layout", &Layout);
+  emscripten::function("windowFontHeight", &WindowFontHeight);
   emscripten::function("placeControls", &PlaceControls);
   emscripten::function("keyAction", &KeyAction);
   emscripten::function("firstFocus", &FirstFocus);
-  emscripten::function("defaultButton", &DefaultButton);
-  emscripten::function("selectsAllOnFocus", &SelectsAllOnFocus);
+  emscripten::function("focusEvent", &FocusEvent);
+  emscripten::function("forgetFocusEvent", &ForgetFocusEvent);
+  emscripten::function("focusGained", &FocusGained);
+  emscripten::function("pastedFieldText", &PastedFieldText);
   emscripten::function("click", &Click);
   emscripten::function("loadNumberFormat", &LoadNumberFormat);
   emscripten::function("applicationTitle", &ApplicationTitle);

@@ -102,7 +102,7 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
   const int density = ScreenDensity();
   // The stored font, made larger at densities where the 8-point font is not
   // 11 pixels high.
-  const int fontHeight = layout.scaled ? FontHeightForDensity(layout, density) : layout.fontHeight;
+  const int fontHeight = FontHeightForDensity(layout, density);
   const std::string fontName(layout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -152,18 +152,19 @@ void TForm1Window::CreateControls() {
     const Rect& r = placed_[i];
     HWND child = nullptr;
     const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdentifier(control.id)));
+    const DWORD tabStop = IsTabStop(control.id) ? WS_TABSTOP : 0;
     switch (control.controlClass) {
       case ControlClass::TLabel:
         continue;  // drawn by the window itself
       case ControlClass::TEdit:
         child = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, r.left, r.top,
+                                WS_CHILD | WS_VISIBLE | tabStop | ES_AUTOHSCROLL, r.left, r.top,
                                 r.width, r.height, handle_, menu, instance, nullptr);
         break;
       case ControlClass::TButton:
         child = CreateWindowExA(0, "BUTTON", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
-                                r.left, r.top, r.width, r.height, handle_, menu, instance, nullptr);
+                                WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | BS_NOTIFY, r.left,
+                                r.top, r.width, r.height, handle_, menu, instance, nullptr);
         break;
     }
     if (child == nullptr) {
@@ -196,9 +197,6 @@ std::string TForm1Window::Text(ControlId field) const {
 }
 
 void TForm1Window::SetText(ControlId field, const std::string& text) {
-  if (Text(field) == text) {
-    return;  // the field keeps its caret and selection
-  }
   SetWindowTextA(controls_[IndexOf(field)], text.c_str());
 }
 
@@ -214,30 +212,46 @@ std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
   return std::nullopt;
 }
 
-bool TForm1Window::KeyNotice(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) {
+bool TForm1Window::InputNotice(const MSG& message) {
+  const std::optional<ControlId> target = ControlOf(message.hwnd);
+  if (!target) {
     return false;
   }
-  const std::optional<ControlId> focused = ControlOf(message.hwnd);
-  if (!focused) {
-    return false;
-  }
-  const Key key = KeyOf(message.wParam);
-  if (key == Key::Other) {
-    return false;
-  }
-  const Modifiers modifiers{IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)};
-  const KeyAction action = KeyActionFor(*focused, key, modifiers);
-  switch (action.kind) {
-    case KeyAction::Kind::LetControlHandle:
-    case KeyAction::Kind::ClickOnRelease:
-      // The control handles the key itself; a push button presses itself on
-      // Space and clicks on its release.
+  switch (message.message) {
+    case WM_LBUTTONDOWN:
+      // The press gives the control the focus while it is dispatched.
+      focusTracker_.Saw(FocusEvent::MousePress);
       return false;
-    case KeyAction::Kind::Nothing:
+    case WM_LBUTTONUP:
+      focusTracker_.Saw(FocusEvent::MouseRelease);
+      return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      return KeyDown(*target, message.wParam);
+    default:
+      return false;
+  }
+}
+
+bool TForm1Window::KeyDown(ControlId focused, WPARAM virtualKey) {
+  const Modifiers modifiers{IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)};
+  const KeyAction action = KeyActionFor(focused, KeyOf(virtualKey), modifiers);
+  switch (action.kind) {
+    case KeyAction::Kind::PassOn:
+    case KeyAction::Kind::MoveCaret:
+    case KeyAction::Kind::ClickOnRelease:
+      // The key goes its usual way: a single-line edit control moves its
+      // caret with Up and Down as with Left and Right itself, a push button
+      // presses itself on Space and clicks on its release, and a key that is
+      // no one's here (Alt+Space, F10) reaches the system through the
+      // control's default handling.
+      return false;
+    case KeyAction::Kind::Swallow:
       return true;
     case KeyAction::Kind::MoveFocus:
-      FocusControl(action.target, FocusCause::Keyboard);
+      focusTracker_.Saw(FocusEvent::KeyMove);
+      SetFocus(controls_[IndexOf(action.target)]);
+      focusTracker_.Forget();
       return true;
     case KeyAction::Kind::ClickOnPress:
       // The button reports the click to the window as WM_COMMAND, where the
@@ -248,34 +262,27 @@ bool TForm1Window::KeyNotice(const MSG& message) {
   return false;
 }
 
-void TForm1Window::FocusControl(ControlId control, FocusCause cause) {
-  pendingCause_ = cause;
-  SetFocus(controls_[IndexOf(control)]);
-  pendingCause_.reset();
+void TForm1Window::ReturnFocus() {
+  // The first focus, or the return to the control that had it last.
+  focusTracker_.Saw(FocusEvent::WindowActivated);
+  SetFocus(controls_[IndexOf(lastFocused_.value_or(FirstFocus()))]);
+  focusTracker_.Forget();
 }
 
 void TForm1Window::OnFocusGained(ControlId control) {
-  FocusCause cause = FocusCause::Program;
-  if (pendingCause_) {
-    cause = *pendingCause_;
-  } else if (IsDown(VK_LBUTTON)) {
-    cause = FocusCause::MousePress;
-  } else {
-    cause = FocusCause::Keyboard;
-  }
   lastFocused_ = control;
-  if (IsField(control) && SelectsAllOnFocus(cause)) {
+  const FocusGain gain = ohm::OnFocusGained(control, focusTracker_.FocusIn());
+  if (gain.selectAll) {
     SendMessageA(controls_[IndexOf(control)], EM_SETSEL, 0, -1);
   }
   // The focused button alone is drawn as the default push button.
-  const std::optional<ControlId> defaultButton = DefaultButtonFor(control);
-  for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlId id = ControlAt(i);
+  for (const ControlId id : kTabRing) {
     if (!IsButton(id)) {
       continue;
     }
-    const LONG_PTR style = (defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
-    SendMessageA(controls_[i], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+    const LONG_PTR style =
+        (gain.defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
+    SendMessageA(controls_[IndexOf(id)], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
   }
   // A control that gains the focus is scrolled into view.
   RECT client{};
@@ -285,17 +292,6 @@ void TForm1Window::OnFocusGained(ControlId control) {
       placed_[IndexOf(control)]);
   if (to.x != scrollX_ || to.y != scrollY_) {
     ScrollContentTo(to.x, to.y);
-  }
-}
-
-void TForm1Window::OnActivate(bool active) {
-  if (!active) {
-    return;
-  }
-  if (lastFocused_) {
-    FocusControl(*lastFocused_, FocusCause::Reactivation);
-  } else {
-    FocusControl(FirstFocus(), FocusCause::FirstActivation);
   }
 }
 
@@ -455,13 +451,13 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ACTIVATE:
       // The focus goes to a control of the window, not to the window itself.
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        OnActivate(true);
+        ReturnFocus();
         return 0;
       }
       break;
     case WM_SETFOCUS:
       if (lastFocused_) {
-        FocusControl(*lastFocused_, FocusCause::Reactivation);
+        ReturnFocus();
         return 0;
       }
       break;

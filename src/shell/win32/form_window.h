@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "form/Unit1.h"
+#include "form/focus_tracker.h"
 
 namespace ohm::win32 {
 
@@ -34,10 +35,10 @@ class TForm1Window final : public FormFields {
   void Show(int showCommand);
   void Hide();
 
-  // The key notice of the message loop: offers a keyboard message for one of
-  // the window's controls to the focus and key rules. True when the rules
-  // handled the key, so that the loop does not dispatch it.
-  bool KeyNotice(const MSG& message);
+  // The input notice of the message loop: offers a keyboard or mouse message
+  // for one of the window's controls to the focus and key rules. True when
+  // the rules consumed the key, so that the loop does not dispatch it.
+  bool InputNotice(const MSG& message);
 
   // FormFields: the fields' texts, ANSI as the controls hold them.
   [[nodiscard]] std::string Text(ControlId field) const override;
@@ -48,9 +49,11 @@ class TForm1Window final : public FormFields {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void OnCommand(WPARAM wParam, LPARAM lParam);
+  bool KeyDown(ControlId focused, WPARAM virtualKey);
   void OnFocusGained(ControlId control);
-  void FocusControl(ControlId control, FocusCause cause);
-  void OnActivate(bool active);
+  // On activation the focus goes to the control that had it last, or to the
+  // first tab stop.
+  void ReturnFocus();
   void Paint();
   void UpdateScrollBars();
   void Scroll(int bar, WPARAM request);
@@ -75,7 +78,7 @@ class TForm1Window final : public FormFields {
   std::array<Rect, kControlCount> placed_{};
   std::array<std::string, kControlCount> ansiCaptions_{};
   std::optional<ControlId> lastFocused_;
-  std::optional<FocusCause> pendingCause_;
+  FocusTracker focusTracker_;
   int scrollX_ = 0;
   int scrollY_ = 0;
   bool updatingScrollBars_ = false;

@@ -153,8 +153,9 @@ void TApplication::ProcessMessage() {
       terminated_ = true;
       return;
     }
-    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && mainForm_ &&
-        mainForm_->KeyNotice(message)) {
+    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                       message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP;
+    if (input && mainForm_ && mainForm_->InputNotice(message)) {
       return;
     }
     TranslateMessage(&message);

@@ -252,6 +252,13 @@ class FormWindowTest : public QObject {
     row("Escape field", "Edit2", Qt::Key_Escape, none, "Edit2", "");
     row("Escape button", "Button1", Qt::Key_Escape, none, "Button1", "");
     row("Alt+letter", "Button1", Qt::Key_R, alt, "Button1", "");
+    // The system's keys pass on: the button neither goes down nor moves the
+    // focus on them.
+    row("Alt+Space button", "Button2", Qt::Key_Space, alt, "Button2", "");
+    row("Alt+Left button", "Button1", Qt::Key_Left, alt, "Button1", "");
+    row("Alt+Right button", "Button3", Qt::Key_Right, alt, "Button3", "");
+    row("F10 button", "Button1", Qt::Key_F10, none, "Button1", "");
+    row("Alt+F4 field", "Edit1", Qt::Key_F4, alt, "Edit1", "");
   }
 
   void keys() {

@@ -1,6 +1,7 @@
 #include "shell/qt/form/form_window.h"
 
 #include <QAction>
+#include <QByteArray>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -18,10 +19,12 @@
 #include <QString>
 #include <QWindow>
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "form/field_paste.h"
 #include "form/window_rules.h"
 #include "shell/common/click_effects.h"
 #include "shell/qt/form/form_font.h"
@@ -38,18 +41,13 @@ QString FromUtf8(std::string_view text) {
 
 QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
-// What a single-line field takes of a pasted or dropped text: the text before
-// its first line break, LF or CR LF alike, so that a line copied with its
-// line end pastes as the line alone (as the Windows edit control pastes).
+// What a single-line field takes of a pasted or dropped text: the window
+// heart's rule, on the text's UTF-8.
 QString FirstLine(const QString& text) {
-  qsizetype end = text.indexOf(u'\n');
-  if (end < 0) {
-    return text;
-  }
-  if (end > 0 && text.at(end - 1) == u'\r') {
-    --end;
-  }
-  return text.left(end);
+  const QByteArray utf8 = text.toUtf8();
+  const std::string_view kept =
+      PastedFieldText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return FromUtf8(kept);
 }
 
 // Pastes the clipboard (or the X selection) into a field, first line only;
@@ -173,14 +171,11 @@ void FormWindow::BuildControls() {
         label->setText(text);
         label->setTextFormat(Qt::PlainText);
         label->setAutoFillBackground(true);  // opaque, in the window colour
-        label->setFocusPolicy(Qt::NoFocus);
         break;
       }
       case ControlClass::TEdit: {
         auto* edit = static_cast<QLineEdit*>(widget);
         edit->setText(text);
-        edit->setFocusPolicy(Qt::StrongFocus);
-        edit->installEventFilter(this);
         break;
       }
       case ControlClass::TButton: {
@@ -188,20 +183,26 @@ void FormWindow::BuildControls() {
         button->setText(text);
         button->setAutoDefault(false);
         button->setDefault(false);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->installEventFilter(this);
         break;
       }
     }
+    // The tab stops take the focus and have their keys and focus changes
+    // seen here; the rest never take the focus.
+    if (IsTabStop(c.id)) {
+      widget->setFocusPolicy(Qt::StrongFocus);
+      widget->installEventFilter(this);
+    } else {
+      widget->setFocusPolicy(Qt::NoFocus);
+    }
   }
 
-  // Each field carries its label's caption (its row's label) for assistive
-  // technology.
-  const std::pair<QLabel*, QLineEdit*> rows[] = {
-      {&label1_, &edit1_}, {&label2_, &edit2_}, {&label3_, &edit3_}};
-  for (const auto& [label, edit] : rows) {
-    label->setBuddy(edit);
-    edit->setAccessibleName(label->text());
+  // Each label names its field for assistive technology.
+  for (const ControlLayout& c : layout.controls) {
+    if (c.labelFor) {
+      auto* label = static_cast<QLabel*>(Control(c.id));
+      label->setBuddy(Control(*c.labelFor));
+      Control(*c.labelFor)->setAccessibleName(label->text());
+    }
   }
   // Fields and buttons stack above the labels (created first), as child
   // windows lie above the drawn labels.
@@ -316,29 +317,32 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool FormWindow::HandleKeyPress(ControlId focused, const QKeyEvent& keyEvent) {
+bool FormWindow::HandleKeyPress(ControlId focused, QKeyEvent& keyEvent) {
   const TranslatedKey key = TranslateKey(keyEvent);
   const KeyAction action = KeyActionFor(focused, key.key, key.modifiers);
   switch (action.kind) {
-    case KeyAction::Kind::LetControlHandle:
-      if (IsField(focused) && (key.key == Key::Up || key.key == Key::Down)) {
-        // A single-line field moves its caret with Up as with Left and with
-        // Down as with Right, modifiers included (Shift extends the
-        // selection, Ctrl moves by words); QLineEdit leaves both unused.
-        QKeyEvent caretKey(QEvent::KeyPress, key.key == Key::Up ? Qt::Key_Left : Qt::Key_Right,
-                           keyEvent.modifiers(), QString(), keyEvent.isAutoRepeat());
-        QCoreApplication::sendEvent(Control(focused), &caretKey);
-        return true;
+    case KeyAction::Kind::PassOn:
+      if (IsField(focused)) {
+        return false;  // the field types and edits; what it leaves goes on up
       }
-      return false;
-    case KeyAction::Kind::Nothing:
+      // Not the button's either (a QPushButton would take Alt+Space or an
+      // Alt+arrow for its own): ignored, the key goes on to the window.
+      keyEvent.ignore();
       return true;
-    case KeyAction::Kind::MoveFocus: {
-      const bool backward = (key.key == Key::Tab && key.modifiers.shift) || key.key == Key::Left ||
-                            key.key == Key::Up;
-      MoveFocusByKeyboard(action.target, backward);
+    case KeyAction::Kind::Swallow:
+      return true;
+    case KeyAction::Kind::MoveCaret: {
+      // QLineEdit leaves Up and Down unused: the caret key they stand for,
+      // modifiers included (Shift extends the selection, Ctrl moves by words).
+      QKeyEvent caretKey(QEvent::KeyPress,
+                         action.direction == Direction::Backward ? Qt::Key_Left : Qt::Key_Right,
+                         keyEvent.modifiers(), QString(), keyEvent.isAutoRepeat());
+      QCoreApplication::sendEvent(Control(focused), &caretKey);
       return true;
     }
+    case KeyAction::Kind::MoveFocus:
+      MoveFocusByKeyboard(action.target, action.direction == Direction::Backward);
+      return true;
     case KeyAction::Kind::ClickOnPress:
       static_cast<QPushButton*>(Control(action.target))->click();
       return true;
@@ -364,15 +368,19 @@ void FormWindow::MoveFocusByKeyboard(ControlId to, bool backward) {
 }
 
 void FormWindow::HandleFocusIn(ControlId focused, Qt::FocusReason reason) {
-  const FocusCause cause = FocusCauseOf(reason, focusedBefore_);
-  focusedBefore_ = true;
-  if (IsField(focused) && SelectsAllOnFocus(cause)) {
+  // Qt tells why the focus came; the tracker turns that into the cause.
+  if (const std::optional<FocusEvent> seen = FocusEventOf(reason)) {
+    focusTracker_.Saw(*seen);
+  }
+  const FocusGain gain = OnFocusGained(focused, focusTracker_.FocusIn());
+  if (gain.selectAll) {
     static_cast<QLineEdit*>(Control(focused))->selectAll();
   }
   // The focused button alone looks like (and is) the default button.
-  const std::optional<ControlId> active = DefaultButtonFor(focused);
-  for (const ControlId b : {ControlId::Button1, ControlId::Button2, ControlId::Button3}) {
-    static_cast<QPushButton*>(Control(b))->setDefault(active == b);
+  for (const ControlId b : kTabRing) {
+    if (IsButton(b)) {
+      static_cast<QPushButton*>(Control(b))->setDefault(gain.defaultButton == b);
+    }
   }
 }
 

@@ -38,6 +38,7 @@
 #include <optional>
 
 #include "form/Unit1.h"
+#include "form/focus_tracker.h"
 #include "shell/qt/click_boxes.h"
 #include "shell/qt/form/form_accessibility.h"
 
@@ -95,7 +96,7 @@ class FormWindow : public QWidget {  // realises TForm1
   void BindClicks();
   // The ControlId of one of the six focusable controls, or nullopt.
   [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object) const;
-  bool HandleKeyPress(ControlId focused, const QKeyEvent& key);
+  bool HandleKeyPress(ControlId focused, QKeyEvent& key);
   // A field's paste, by keys, middle button, context menu or drop: it takes
   // the text before the first line break. True when the event was handled.
   bool FilterFieldPaste(QLineEdit& edit, QEvent& event);
@@ -110,7 +111,7 @@ class FormWindow : public QWidget {  // realises TForm1
   ClickBoxes boxes_;
   int density_;
   int textHeight_ = 0;
-  bool focusedBefore_ = false;
+  FocusTracker focusTracker_;
   bool outerSizeSettled_ = false;
   bool activatedOnShow_ = false;
   QMargins appliedFrameMargins_;

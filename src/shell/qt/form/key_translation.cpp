@@ -49,18 +49,18 @@ TranslatedKey TranslateKey(const QKeyEvent& event) {
   return TranslateKey(event.key(), event.modifiers());
 }
 
-FocusCause FocusCauseOf(Qt::FocusReason reason, bool focusedBefore) {
+std::optional<FocusEvent> FocusEventOf(Qt::FocusReason reason) {
   switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-      return FocusCause::Keyboard;
+      return FocusEvent::KeyMove;
     case Qt::MouseFocusReason:
-      return FocusCause::MousePress;
+      return FocusEvent::MousePress;
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-      return focusedBefore ? FocusCause::Reactivation : FocusCause::FirstActivation;
+      return FocusEvent::WindowActivated;
     default:
-      return FocusCause::Program;
+      return std::nullopt;
   }
 }
 

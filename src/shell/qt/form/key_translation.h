@@ -2,8 +2,10 @@
 #pragma once
 
 #include <Qt>
+#include <optional>
 
 #include "form/focus_rules.h"
+#include "form/focus_tracker.h"
 
 class QKeyEvent;
 
@@ -19,8 +21,8 @@ struct TranslatedKey {
 TranslatedKey TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
 TranslatedKey TranslateKey(const QKeyEvent& event);
 
-// How a focus change happened, from Qt's reason and whether the window has
-// had a focused control before.
-FocusCause FocusCauseOf(Qt::FocusReason reason, bool focusedBefore);
+// What Qt's reason for a focus change tells the focus tracker; nothing for a
+// reason that explains nothing (the tracker's default then applies).
+std::optional<FocusEvent> FocusEventOf(Qt::FocusReason reason);
 
 }  // namespace ohm::qt
