@@ -171,8 +171,16 @@ class Wine:
             "search", "--onlyvisible", "--name", pattern).split()[:1], timeout)[0]
 
     def screenshot(self, name, xid):
+        """The window's picture, once it is drawn (more than four colours)."""
         path = os.path.join(self.out, name)
-        subprocess.run(["import", "-window", xid, path], env=self.env, timeout=30, check=True)
+
+        def drawn():
+            subprocess.run(["import", "-window", xid, path], env=self.env, timeout=30,
+                           check=True)
+            colours = subprocess.run(["identify", "-format", "%k", path], capture_output=True,
+                                     text=True, timeout=30, check=True).stdout
+            return int(colours) > 4
+        wait_for(f"{name} drawn", drawn, timeout=30)
         return path
 
 
@@ -183,7 +191,6 @@ def check_first_page(wine, installer):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         xid = wine.x_window(title)
         check(True, f"under LANG={lang} the installer's window is titled {title!r}")
-        wine.xdotool("sleep", "1")  # its page drawn
         wine.screenshot(f"installer-{lang[:2]}.png", xid)
         wine.xdotool("windowfocus", "--sync", xid)
         wine.xdotool("key", "Escape")
@@ -249,7 +256,6 @@ def check_program(wine, shortcut, folder):
     for keys in (["key", "Home", "shift+End"], ["type", "10"], ["key", "Tab", "Tab"],
                  ["type", "40"], ["key", "Tab", "Return"]):
         wine.xdotool(keys[0], "--delay", "40", *keys[1:])
-    wine.xdotool("sleep", "1")
     wine.xdotool("key", "--delay", "40", "shift+Tab", "shift+Tab", "ctrl+c")
     copied = wait_for("the voltage on the clipboard", lambda: subprocess.run(
         ["xclip", "-o", "-selection", "clipboard"], env=wine.env, capture_output=True, text=True,
@@ -324,7 +330,8 @@ def main():
     parser.add_argument("--prefix", required=True, help="the Wine prefix (made afresh)")
     parser.add_argument("--out", required=True, help="folder of the screenshots")
     args = parser.parse_args()
-    for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "xclip", "import"):
+    for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "xclip", "import",
+                 "identify"):
         if shutil.which(tool) is None:
             sys.exit(f"installer test: {tool} is missing (scripts/setup.sh win32 installs it)")
     try:
