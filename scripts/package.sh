@@ -24,11 +24,12 @@ bash scripts/setup.sh run core qt packaging win32 >/dev/null
 jobs=$(nproc)
 scratch=$(mktemp -d)
 # Set as soon as an install into the system is tried: a failed or
-# interrupted install is purged as well.
+# interrupted install is purged as well. Both wait for another apt-get that
+# holds the package database, rather than fail on it.
 install_tried=
 cleanup() {
   if [ -n "$install_tried" ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ohmcalc >/dev/null || true
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y -qq ohmcalc >/dev/null || true
   fi
   rm -rf "$scratch"
 }
@@ -71,7 +72,7 @@ lintian --display-info --pedantic --fail-on error,warning "$deb" 2> >(grep -v 'r
 
 if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   install_tried=1
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -qq "./$deb" >/dev/null
   app=/usr/bin/ohmcalc
   echo "package: installed with apt-get"
 else
