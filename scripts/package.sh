@@ -176,10 +176,12 @@ PY
     makensis -V2 -WX -DVERSION="$earlier" -DARCH="$preset" -DFILES="$files" \
       -DICON="$PWD/resources/ohmcalc.ico" -DOUTFILE="$scratch/ohmcalc-$earlier-$preset-setup.exe" \
       packaging/windows/ohmcalc.nsi
+    started=$SECONDS
     /usr/bin/python3 tests/win32/installer_wine_test.py --installer "$setup" \
       --version "$version" --earlier "$scratch/ohmcalc-$earlier-$preset-setup.exe" \
       --earlier-version "$earlier" --exe "$exe" --source . \
       --prefix "build/$preset/wineprefix-installer" --out "build/$preset/installer-test"
+    echo "package: the installer's test under Wine took $((SECONDS - started)) s"
   fi
 done
 echo "package: all packages built and checked"
