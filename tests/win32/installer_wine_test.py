@@ -209,14 +209,14 @@ def check_installed(wine, root, folder, menu, version, args):
     entry = wine.registry(root)
     check(entry is not None, f"the installed-programs entry is under {root}")
     location = entry.get("InstallLocation", "")
-    check(wine.unix(location) == folder, f"InstallLocation {location!r} is {folder}")
+    check(wine.unix(location) == folder, f"InstallLocation {location} is {folder}")
     exe = location + r"\ohmcalc.exe"
     uninstaller = location + r"\uninstall.exe"
     expected = {"DisplayName": "ohmcalc", "DisplayVersion": version, "Publisher": PUBLISHER,
                 "DisplayIcon": exe + ",0", "UninstallString": f'"{uninstaller}"',
                 "QuietUninstallString": f'"{uninstaller}" /S', "NoModify": 1, "NoRepair": 1}
     for name, value in expected.items():
-        check(entry.get(name) == value, f"{root} entry {name} is {value!r} ({entry.get(name)!r})")
+        check(entry.get(name) == value, f"{root} entry {name}: {entry.get(name)} (expected {value})")
     on_disk = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder))
     check(abs(entry.get("EstimatedSize", 0) - on_disk / 1024) <= 4,
           f"EstimatedSize {entry.get('EstimatedSize')} KiB is the folder's {on_disk} bytes")
