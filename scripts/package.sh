@@ -177,7 +177,7 @@ PY
       -DICON="$PWD/resources/ohmcalc.ico" -DOUTFILE="$scratch/ohmcalc-$earlier-$preset-setup.exe" \
       packaging/windows/ohmcalc.nsi
     started=$SECONDS
-    /usr/bin/python3 tests/win32/installer_wine_test.py --installer "$setup" \
+    PYTHONPATH=tests /usr/bin/python3 tests/win32/installer_wine_test.py --installer "$setup" \
       --version "$version" --earlier "$scratch/ohmcalc-$earlier-$preset-setup.exe" \
       --earlier-version "$earlier" --exe "$exe" --source . \
       --prefix "build/$preset/wineprefix-installer" --out "build/$preset/installer-test"

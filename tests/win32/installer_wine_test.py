@@ -13,7 +13,8 @@ a private Xvfb, as a user meets it:
      uninstalled again.
 
 The program in the installer is the one of the zip (same bytes). Exits 1 on
-the first failed check; every wait polls with a deadline.
+the first failed check; every wait polls with a deadline. The tests folder
+must be on PYTHONPATH (the package support).
 """
 import argparse
 import hashlib
@@ -25,10 +26,9 @@ import subprocess
 import sys
 import tempfile
 
-# The private X server and the waiting are shared with the other end-to-end harnesses.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import polling  # noqa: E402
-from xvfb import start_xvfb  # noqa: E402
+from support import processes, tools
+from support.waiting import TestFailure, wait_for
+from support.xvfb import start_xvfb
 
 CAPTION = "Рассчёт.Эм.Чего-то там"
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ohmcalc"
@@ -39,18 +39,10 @@ START_MENU = "Microsoft/Windows/Start Menu/Programs"
 TITLES = {"en_US.UTF-8": "ohmcalc Setup", "ru_RU.UTF-8": "Установка ohmcalc"}
 
 
-class Failure(AssertionError):
-    pass
-
-
 def check(condition, message):
     if not condition:
-        raise Failure(message)
+        raise TestFailure(message)
     print(f"ok: {message}", flush=True)
-
-
-def wait_for(what, probe, timeout=60.0):
-    return polling.wait_for(what, probe, timeout, 0.2, Failure)
 
 
 def sha256(path):
@@ -64,7 +56,7 @@ def read_shortcut(path):
     with open(path, "rb") as f:
         data = f.read()
     if data[:4] != b"L\0\0\0":
-        raise Failure(f"{path} is not a shell link")
+        raise TestFailure(f"{path} is not a shell link")
     flags, = struct.unpack_from("<I", data, 0x14)
     icon_index, = struct.unpack_from("<i", data, 0x38)
     at = 0x4C
@@ -108,7 +100,7 @@ class Wine:
             print("creating the Wine prefix", flush=True)
             boot = self.run("wineboot", "-i")
             if boot.returncode != 0:
-                raise Failure(f"wineboot failed ({boot.returncode}): {boot.stdout[-2000:]}")
+                raise TestFailure(f"wineboot failed ({boot.returncode}): {boot.stdout[-2000:]}")
             subprocess.run(["wineserver", "-w"], env=self.env, timeout=300, check=True)
             # One Wine server for the whole test: each program started meets
             # it running, rather than paying Wine's start-up again.
@@ -124,8 +116,7 @@ class Wine:
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=60, check=False)
-        self.xvfb.terminate()
-        self.xvfb.wait(timeout=30)
+        processes.stop(self.xvfb)
 
     def run(self, *command, lang=None, timeout=300):
         """Runs a command to its end; its output (stdout and stderr) goes
@@ -195,10 +186,9 @@ def check_first_page(wine, installer):
         wine.xdotool("windowfocus", "--sync", xid)
         wine.xdotool("key", "Escape")
         try:
-            process.wait(timeout=60)
-        except subprocess.TimeoutExpired as error:
-            process.kill()
-            raise Failure("the installer did not end when cancelled") from error
+            processes.exit_code(process, 60)
+        finally:
+            processes.kill(process)
     check(wine.registry("HKCU") is None and wine.registry("HKLM") is None,
           "the cancelled installer has registered nothing")
 
@@ -263,7 +253,7 @@ def check_program(wine, shortcut, folder):
     check(copied, "resistance 10 and power 40 give the voltage 20")
     wine.screenshot("installed-program.png", xid)
     wine.xdotool("key", "alt+F4")
-    wait_for("the program to end", lambda: not os.path.exists(f"/proc/{pid}"))
+    wait_for("the program to end", lambda: not os.path.exists(f"/proc/{pid}"), timeout=60)
 
 
 def uninstall(wine, entry, folder, menu):
@@ -275,7 +265,7 @@ def uninstall(wine, entry, folder, menu):
     # It goes on in a copy of itself after the one started has ended.
     wait_for("the uninstaller to end", lambda: not os.path.exists(
         os.path.join(folder, "uninstall.exe")) and wine.registry("HKCU") is None and
-        wine.registry("HKLM") is None)
+        wine.registry("HKLM") is None, timeout=60)
     check(True, "the installed-programs entry is gone")
     check(not os.path.exists(os.path.join(menu, "ohmcalc.lnk")), "the shortcut is gone")
     left = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
@@ -330,13 +320,12 @@ def main():
     parser.add_argument("--prefix", required=True, help="the Wine prefix (made afresh)")
     parser.add_argument("--out", required=True, help="folder of the screenshots")
     args = parser.parse_args()
-    for tool in ("wine", "wineboot", "wineserver", "Xvfb", "xdotool", "xclip", "import",
-                 "identify"):
-        if shutil.which(tool) is None:
-            sys.exit(f"installer test: {tool} is missing (scripts/setup.sh win32 installs it)")
+    tools.require(programs=("wine", "wineboot", "wineserver", "winepath", "Xvfb", "xdotool",
+                            "xclip", "import", "identify"),
+                  install="scripts/deps/win32.txt")
     try:
         run(args)
-    except Failure as failure:
+    except (TestFailure, subprocess.SubprocessError) as failure:
         print(f"FAIL: {failure}", flush=True)
         return 1
     print("installer test: passed", flush=True)
