@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${1:-10}
+# The release build with its benchmarks, Xvfb, and python3-xlib for watching
+# the windows.
+bash scripts/setup.sh run core bench >/dev/null
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target ohmcalc bare_window core_bench

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds=${1:-60}
+# cmake and ninja, clang with its sanitizer and fuzzer run-times.
+bash scripts/setup.sh run fuzz >/dev/null
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j 2 --target fuzz_number_text

@@ -12,6 +12,9 @@
 # missing.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# The tools, and what configuring the dev and win64 builds needs: a tool
+# missing is reported as such, never as findings.
+bash scripts/setup.sh run core qt format lint win32 >/dev/null || exit 1
 jobs=$(nproc)
 failed=()
 

@@ -16,20 +16,51 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "run: no display; starting ohmcalc in Xvfb"
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3
+# Xvfb writes its display number to the pipe once it listens; the pipe ends
+# without one when it fails to start.
+xvfb_log=$(mktemp)
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>"$xvfb_log")
+xvfb_pid=$!
+app_pid=
+# The program ends first, then its display.
+stop() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  rm -f "$xvfb_log"
+}
+trap stop EXIT
+if ! read -r -t 30 display_number <&3 || [ -z "$display_number" ]; then
+  echo "run: Xvfb did not start; its messages:" >&2
+  cat "$xvfb_log" >&2
+  exit 1
+fi
 export DISPLAY=":$display_number"
 "$app" &
 app_pid=$!
-# The program ends first, then its display.
-trap 'kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null' EXIT
 # Waits for the window, found by its process (matching its Cyrillic title
 # depends on the locale).
+shown=
 for _ in $(seq 100); do
-  xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1 && break
+  if xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; then
+    shown=1
+    break
+  fi
+  kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
 done
+if [ -z "$shown" ]; then
+  if kill -0 "$app_pid" 2>/dev/null; then
+    echo "run: ohmcalc showed no window within 10 s" >&2
+  else
+    wait "$app_pid" && status=0 || status=$?
+    app_pid=
+    echo "run: ohmcalc ended with code $status before showing its window" >&2
+  fi
+  exit 1
+fi
 shot=build/app/ohmcalc-screenshot.png
 import -window root -crop 1024x768+0+0 "$shot"
 echo "run: ohmcalc is running on display $DISPLAY; screenshot saved to $shot"

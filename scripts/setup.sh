@@ -5,7 +5,8 @@
 #         screenshot tools; scripts/run.sh installs this group;
 #   all   (the default) every list in scripts/deps/*.txt, then the areas' extra
 #         set-up steps (scripts/deps/*.sh): everything the tests need;
-#   NAME  one list, scripts/deps/NAME.txt (e.g. "run packaging" for the .deb).
+#   NAME  one list, scripts/deps/NAME.txt (e.g. "run packaging" for the .deb),
+#         with its area's set-up steps (scripts/deps/NAME-*.sh).
 # Lists hold one package a line, # comments. Harmless to run twice: only
 # packages that are missing are installed.
 set -euo pipefail
@@ -26,6 +27,7 @@ for group in "$@"; do
         exit 2
       fi
       lists+=("$here/deps/$group.txt")
+      steps+=("$here/deps/$group"-*.sh)
       ;;
   esac
 done
@@ -41,8 +43,9 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  # Another install running at the same time is waited for, not failed on.
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=300 install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # Extra set-up steps of an area, each idempotent.

@@ -5,7 +5,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh all
 jobs=$(nproc)
 
-cmake --preset dev
+# The Wayland tests stay off here (scripts/wayland.sh runs them).
+cmake --preset dev -DOHM_WAYLAND_TESTS=OFF
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 

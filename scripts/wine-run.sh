@@ -29,15 +29,33 @@ export WINEARCH=win64
 # are started here with their output detached: started by the program, they
 # would hold its output pipe open, and ctest would wait for them to end (the
 # lock is closed for them likewise).
+# A prefix that Wine fails to create is reported with Wine's messages (on
+# stderr: ctest reads the test list from stdout) and, when this run made its
+# folder, removed, so that the next run tries afresh rather than using half a
+# prefix.
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
-    wineserver -w 9>&-
+    log=$WINEPREFIX.boot.log
+    made=
+    [ -e "$WINEPREFIX" ] || made=1
+    status=0
+    wineboot -i </dev/null >"$log" 2>&1 9>&- || status=$?
+    wineserver -w 9>&- 2>/dev/null || true
+    if [ "$status" -ne 0 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+      echo "wine-run: wineboot could not create the Wine prefix $WINEPREFIX (code $status):" >&2
+      cat "$log" >&2
+      [ -z "$made" ] || rm -rf "$WINEPREFIX"
+      exit 1
+    fi
   fi
   if wineserver -p20 </dev/null >/dev/null 2>&1 9>&-; then
-    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    if ! wine cmd /c exit </dev/null >"$WINEPREFIX.start.log" 2>&1 9>&-; then
+      echo "wine-run: Wine's services did not start in $WINEPREFIX:" >&2
+      cat "$WINEPREFIX.start.log" >&2
+      exit 1
+    fi
   fi
 ) 9>"$WINEPREFIX.lock"
 
