@@ -210,10 +210,10 @@ class FirefoxPage extends EnginePage {
     return this.page.mouse.click(x, y);
   }
   keyDown(key) {
-    return this.page.keyboard.down(key);
+    return this.page.keyboard.down(key === "Space" ? " " : key);
   }
   keyUp(key) {
-    return this.page.keyboard.up(key);
+    return this.page.keyboard.up(key === "Space" ? " " : key);
   }
   typeText(text) {
     return this.page.keyboard.type(text);
@@ -437,7 +437,9 @@ async function launchFirefox(locale) {
       "intl.locale.requested": locale,
     },
   });
-  const page = (await browser.pages())[0] ?? (await browser.newPage());
+  // A tab of our own: the one Firefox starts with never gets the focus, so
+  // the page in it would see no focus events at all.
+  const page = await browser.newPage();
   await page.setViewport(viewport);
   return { page: new FirefoxPage(page), close: () => browser.close() };
 }
