@@ -364,7 +364,7 @@ export function webkitHasLocale(locale) {
   return execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n").includes(name);
 }
 
-async function launchWebKit(locale) {
+async function launchWebKit(locale, javaScriptEnabled) {
   const xvfb = await startXvfb();
   const port = await freePort();
   const posixLocale = locale === "en-US" ? "C.UTF-8" : `${locale.replace("-", "_")}.UTF-8`;
@@ -398,7 +398,11 @@ async function launchWebKit(locale) {
       body: JSON.stringify({
         capabilities: {
           alwaysMatch: {
-            "webkitgtk:browserOptions": { binary: miniBrowserPath, args: ["--automation"] },
+            "webkitgtk:browserOptions": {
+              binary: miniBrowserPath,
+              // Markup's scripts off, the driver's own still on.
+              args: ["--automation", ...(javaScriptEnabled ? [] : ["--enable-javascript-markup=false"])],
+            },
           },
         },
       }),
@@ -426,7 +430,7 @@ async function launchWebKit(locale) {
   }
 }
 
-async function launchFirefox(locale) {
+async function launchFirefox(locale, javaScriptEnabled) {
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: firefoxPath,
@@ -435,6 +439,7 @@ async function launchFirefox(locale) {
     extraPrefsFirefox: {
       "intl.accept_languages": locale,
       "intl.locale.requested": locale,
+      "javascript.enabled": javaScriptEnabled,
     },
   });
   // A tab of our own: the one Firefox starts with never gets the focus, so
@@ -453,9 +458,9 @@ export async function openBrowser(engine, { locale = "en-US", javaScriptEnabled 
       return { page: new ChromiumPage(b.page), close: () => b.close() };
     }
     case "firefox":
-      return launchFirefox(locale);
+      return launchFirefox(locale, javaScriptEnabled);
     case "webkit":
-      return launchWebKit(locale);
+      return launchWebKit(locale, javaScriptEnabled);
     default:
       throw new Error(`no such engine: ${engine}`);
   }

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { engines, openBrowser, webkitHasLocale } from "./browser.mjs";
+import { engines, openBrowser, pageUrl, webkitHasLocale } from "./browser.mjs";
 
 // What the page shows: the field texts, the focus and its selection, the
 // buttons drawn as default, the box if one is open.
@@ -416,6 +416,50 @@ for (const engine of engines) {
       assert.equal(await separatorAfter("de-DE"), ",");
       // A sign that is not one byte (Arabic's momayyez) gives ".".
       assert.equal(await separatorAfter("ar-EG"), ".");
+    });
+  });
+}
+
+// What the page shows where it cannot run: one sentence in the window's place.
+const needsJavaScript = "This calculator needs JavaScript, which is switched off in this browser.";
+const needsWebAssembly =
+  "This calculator needs WebAssembly, which this browser does not offer or has switched off.";
+
+// The visible text of the page and whether its window is drawn.
+function shown(page) {
+  return page.evaluate(() => {
+    const win = document.getElementById("window");
+    return {
+      text: document.body.innerText.trim(),
+      window: win !== null && getComputedStyle(win).display !== "none",
+    };
+  });
+}
+
+for (const engine of engines) {
+  describe(`${engine}: the page where it cannot run`, () => {
+    test("without JavaScript it says it needs JavaScript", async () => {
+      const browser = await openBrowser(engine, { javaScriptEnabled: false });
+      try {
+        await browser.page.goto(pageUrl);
+        assert.deepEqual(await shown(browser.page), { text: needsJavaScript, window: false });
+      } finally {
+        await browser.close();
+      }
+    });
+
+    const noInitScript =
+      engine === "webkit" ? "webkit: classic WebDriver runs no script before the page's own" : false;
+    test("without WebAssembly it says it needs WebAssembly", { skip: noInitScript }, async () => {
+      const browser = await openBrowser(engine);
+      try {
+        await browser.page.addInitScript("delete globalThis.WebAssembly;");
+        await browser.page.goto(pageUrl);
+        assert.deepEqual(await shown(browser.page), { text: needsWebAssembly, window: false });
+        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready), undefined);
+      } finally {
+        await browser.close();
+      }
     });
   });
 }
