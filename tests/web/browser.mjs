@@ -51,7 +51,11 @@ const chromiumFlags = [
 // way to hand Chromium a profile folder of our own (--user-data-dir); `locale`
 // sets navigator.language and the Accept-Language of the page. The start-up
 // benchmark uses this directly.
-export async function launch({ locale = "en-US", javaScriptEnabled = true } = {}) {
+export async function launch({
+  locale = "en-US",
+  javaScriptEnabled = true,
+  webAssemblyEnabled = true,
+} = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "ohmcalc-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -62,6 +66,11 @@ export async function launch({ locale = "en-US", javaScriptEnabled = true } = {}
     viewport,
     deviceScaleFactor: 1,
   });
+  if (!webAssemblyEnabled) {
+    // As a browser without it: no WebAssembly object before the page's first
+    // script (V8's --noexpose-wasm is not honoured by this build).
+    await context.addInitScript("delete globalThis.WebAssembly;");
+  }
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     context,
@@ -190,9 +199,6 @@ class ChromiumPage extends EnginePage {
     const found = this.page.getByRole(role, { name, exact: true });
     return (await found.count()) === 1 ? found.getAttribute("id") : null;
   }
-  addInitScript(source) {
-    return this.page.context().addInitScript(source);
-  }
 }
 
 class FirefoxPage extends EnginePage {
@@ -226,9 +232,6 @@ class FirefoxPage extends EnginePage {
   async findByRole(role, name) {
     const found = await this.page.$$(`aria/${name}[role="${role}"]`);
     return found.length === 1 ? found[0].evaluate((e) => e.id) : null;
-  }
-  async addInitScript(source) {
-    await this.page.evaluateOnNewDocument(source);
   }
 }
 
@@ -320,9 +323,6 @@ class WebKitPage extends EnginePage {
     }
     return matches.length === 1 ? matches[0] : null;
   }
-  addInitScript() {
-    throw new Error("webkit: classic WebDriver has no script that runs before the page's own");
-  }
 }
 
 function freePort() {
@@ -364,7 +364,10 @@ export function webkitHasLocale(locale) {
   return execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n").includes(name);
 }
 
-async function launchWebKit(locale, javaScriptEnabled) {
+async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled) {
+  if (!webAssemblyEnabled) {
+    throw new Error(webkitKeepsWebAssembly);
+  }
   const xvfb = await startXvfb();
   const port = await freePort();
   const posixLocale = locale === "en-US" ? "C.UTF-8" : `${locale.replace("-", "_")}.UTF-8`;
@@ -430,7 +433,7 @@ async function launchWebKit(locale, javaScriptEnabled) {
   }
 }
 
-async function launchFirefox(locale, javaScriptEnabled) {
+async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: firefoxPath,
@@ -440,6 +443,7 @@ async function launchFirefox(locale, javaScriptEnabled) {
       "intl.accept_languages": locale,
       "intl.locale.requested": locale,
       "javascript.enabled": javaScriptEnabled,
+      "javascript.options.wasm": webAssemblyEnabled,
     },
   });
   // A tab of our own: the one Firefox starts with never gets the focus, so
@@ -451,16 +455,25 @@ async function launchFirefox(locale, javaScriptEnabled) {
 
 // Starts one engine with a fresh profile and returns { page, close }, where
 // page is the engine's page object.
-export async function openBrowser(engine, { locale = "en-US", javaScriptEnabled = true } = {}) {
+// JavaScript is switched off by each engine's own switch; WebAssembly by
+// Firefox's own, in Chromium by removing it before the page runs, and not
+// at all in WebKit.
+export const webkitKeepsWebAssembly =
+  "webkit: neither MiniBrowser nor classic WebDriver can take WebAssembly away " +
+  "(JavaScriptCore's JSC_useWebAssembly=false left it in the page here)";
+export async function openBrowser(
+  engine,
+  { locale = "en-US", javaScriptEnabled = true, webAssemblyEnabled = true } = {},
+) {
   switch (engine) {
     case "chromium": {
-      const b = await launch({ locale, javaScriptEnabled });
+      const b = await launch({ locale, javaScriptEnabled, webAssemblyEnabled });
       return { page: new ChromiumPage(b.page), close: () => b.close() };
     }
     case "firefox":
-      return launchFirefox(locale, javaScriptEnabled);
+      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled);
     case "webkit":
-      return launchWebKit(locale, javaScriptEnabled);
+      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled);
     default:
       throw new Error(`no such engine: ${engine}`);
   }

@@ -4,7 +4,13 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { engines, openBrowser, pageUrl, webkitHasLocale } from "./browser.mjs";
+import {
+  engines,
+  openBrowser,
+  pageUrl,
+  webkitHasLocale,
+  webkitKeepsWebAssembly,
+} from "./browser.mjs";
 
 // What the page shows: the field texts, the focus and its selection, the
 // buttons drawn as default, the box if one is open.
@@ -448,13 +454,12 @@ for (const engine of engines) {
       }
     });
 
-    const noInitScript =
-      engine === "webkit" ? "webkit: classic WebDriver runs no script before the page's own" : false;
-    test("without WebAssembly it says it needs WebAssembly", { skip: noInitScript }, async () => {
-      const browser = await openBrowser(engine);
+    const keepsWebAssembly = engine === "webkit" ? webkitKeepsWebAssembly : false;
+    test("without WebAssembly it says it needs WebAssembly", { skip: keepsWebAssembly }, async () => {
+      const browser = await openBrowser(engine, { webAssemblyEnabled: false });
       try {
-        await browser.page.addInitScript("delete globalThis.WebAssembly;");
         await browser.page.goto(pageUrl);
+        assert.equal(await browser.page.evaluate(() => typeof WebAssembly), "undefined");
         assert.deepEqual(await shown(browser.page), { text: needsWebAssembly, window: false });
         assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready), undefined);
       } finally {
