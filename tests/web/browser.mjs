@@ -165,45 +165,11 @@ class EnginePage {
   }
 }
 
-class ChromiumPage extends EnginePage {
-  constructor(page) {
-    super("chromium");
-    this.page = page;
-  }
-  goto(url) {
-    return this.page.goto(url);
-  }
-  evaluate(fn, arg) {
-    return this.page.evaluate(fn, arg);
-  }
-  clickAt(x, y) {
-    return this.page.mouse.click(x, y);
-  }
-  pressKey(chord) {
-    return this.page.keyboard.press(chord);
-  }
-  keyDown(key) {
-    return this.page.keyboard.down(key === "Space" ? " " : key);
-  }
-  keyUp(key) {
-    return this.page.keyboard.up(key === "Space" ? " " : key);
-  }
-  typeText(text) {
-    return this.page.keyboard.type(text);
-  }
-  async screenshot(file) {
-    await this.page.screenshot({ path: file });
-  }
-  // The id of the element with this role and accessible name, or null.
-  async findByRole(role, name) {
-    const found = this.page.getByRole(role, { name, exact: true });
-    return (await found.count()) === 1 ? found.getAttribute("id") : null;
-  }
-}
-
-class FirefoxPage extends EnginePage {
-  constructor(page) {
-    super("firefox");
+// Playwright's and Puppeteer's pages share these calls; a held key is named
+// " " where the page object says "Space".
+class LibraryPage extends EnginePage {
+  constructor(engine, page) {
+    super(engine);
     this.page = page;
   }
   async goto(url) {
@@ -226,6 +192,26 @@ class FirefoxPage extends EnginePage {
   }
   async screenshot(file) {
     await this.page.screenshot({ path: file });
+  }
+}
+
+class ChromiumPage extends LibraryPage {
+  constructor(page) {
+    super("chromium", page);
+  }
+  pressKey(chord) {
+    return this.page.keyboard.press(chord);
+  }
+  // The id of the element with this role and accessible name, or null.
+  async findByRole(role, name) {
+    const found = this.page.getByRole(role, { name, exact: true });
+    return (await found.count()) === 1 ? found.getAttribute("id") : null;
+  }
+}
+
+class FirefoxPage extends LibraryPage {
+  constructor(page) {
+    super("firefox", page);
   }
   // Firefox answers the query from its own accessibility tree (BiDi's
   // browsingContext.locateNodes by role and name).
