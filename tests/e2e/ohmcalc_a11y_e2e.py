@@ -18,7 +18,6 @@ Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
 The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
-import argparse
 import os
 import re
 import shutil
@@ -26,18 +25,16 @@ import subprocess
 import sys
 import time
 
-from x11_session import TestFailure, XSession, wait_for
+from support import processes, tools
+from support.runner import case_parser, run_case
+from support.waiting import TestFailure, expect, wait_for
+from x11_session import XSession
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
-
-
-def expect(what, got, wanted):
-    if got != wanted:
-        raise TestFailure(f"{what}: got {got!r}, wanted {wanted!r}")
 
 
 def start_accessibility_bus(session):
@@ -165,11 +162,7 @@ def case_orca(session, args, app):
         run_orca_case(session, app, spoken)
     finally:
         print("Orca said:\n  " + "\n  ".join(spoken()))
-        orca.terminate()
-        try:
-            orca.wait(10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
+        processes.stop(orca)
 
 
 def run_orca_case(session, app, spoken):
@@ -210,32 +203,41 @@ def run_orca_case(session, app, spoken):
 CASES = {"atspi": case_atspi, "orca": case_orca}
 
 
+class AccessibleSession(XSession):
+    """An X session with the private session bus's accessibility bus, which
+    ends with it."""
+
+    def __init__(self, out_dir, window_manager):
+        super().__init__(out_dir, window_manager=window_manager)
+        self.bus = None
+        try:
+            self.bus = start_accessibility_bus(self)
+        except BaseException:
+            super().close()
+            raise
+
+    def close(self):
+        try:
+            super().close()
+        finally:
+            if self.bus is not None:
+                processes.stop(self.bus)
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--out", required=True)
+    parser = case_parser(CASES)
     args = parser.parse_args()
+    tools.require(("dbus-run-session", "Xvfb", "xdotool", "gsettings")
+                  + (("orca", "openbox", "xprop") if args.case == "orca" else ()),
+                  modules=("gi",), install="scripts/deps/qt.txt")
     if os.environ.get("OHM_PRIVATE_SESSION_BUS") != "1":
         # Again, inside a session bus of its own.
         env = dict(os.environ, OHM_PRIVATE_SESSION_BUS="1")
         return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
                               env=env, check=False).returncode
-    session = XSession(args.out, window_manager=args.case == "orca")
-    bus = None
-    try:
-        bus = start_accessibility_bus(session)
-        CASES[args.case](session, args, args.app)
-    except (TestFailure, subprocess.SubprocessError) as failure:
-        print(f"FAIL {args.case}: {failure}")
-        return 1
-    finally:
-        session.close()
-        if bus is not None:
-            bus.terminate()
-            bus.wait()
-    print(f"PASS {args.case}")
-    return 0
+    return run_case(args.case,
+                    lambda: AccessibleSession(args.out, window_manager=args.case == "orca"),
+                    lambda session: CASES[args.case](session, args, args.app))
 
 
 if __name__ == "__main__":

@@ -204,11 +204,49 @@
     });
   }
 
+  // One caret step in a field's text from `at`: a character, or with Ctrl to
+  // the start of the word before or the end of the word after.
+  function caretStep(text, at, backward, ctrl) {
+    if (!ctrl) {
+      return Math.max(0, Math.min(text.length, at + (backward ? -1 : 1)));
+    }
+    const space = (i) => /\s/.test(text[i]);
+    if (backward) {
+      while (at > 0 && space(at - 1)) at--;
+      while (at > 0 && !space(at - 1)) at--;
+    } else {
+      while (at < text.length && space(at)) at++;
+      while (at < text.length && !space(at)) at++;
+    }
+    return at;
+  }
+
   // Moves a field's caret one step as the browser's Left (backward) or Right
-  // does: Shift extends the selection, Ctrl goes by words.
-  function moveCaret(backward, shift, ctrl) {
+  // does: Shift extends the selection, Ctrl goes by words. The browser's own
+  // step (Selection.modify) where it reaches into a text field; Firefox's
+  // leaves a field's caret alone, so there the step is taken here.
+  function moveCaret(field, backward, shift, ctrl) {
+    const before = [field.selectionStart, field.selectionEnd, field.selectionDirection];
     window.getSelection().modify(shift ? "extend" : "move", backward ? "backward" : "forward",
                                  ctrl ? "word" : "character");
+    if (field.selectionStart !== before[0] || field.selectionEnd !== before[1]) {
+      return;
+    }
+    const [start, end, direction] = before;
+    if (!shift && start !== end) {
+      const at = backward ? start : end;
+      field.setSelectionRange(at, at);
+      return;
+    }
+    const anchor = direction === "backward" ? end : start;
+    const head = caretStep(field.value, direction === "backward" ? start : end, backward, ctrl);
+    if (!shift) {
+      field.setSelectionRange(head, head);
+    } else if (head < anchor) {
+      field.setSelectionRange(head, anchor, "backward");
+    } else {
+      field.setSelectionRange(anchor, head, "forward");
+    }
   }
 
   const keyNames = {
@@ -242,7 +280,7 @@
         return;
       case "moveCaret":
         event.preventDefault();
-        moveCaret(action.backward, event.shiftKey, event.ctrlKey);
+        moveCaret(document.activeElement, action.backward, event.shiftKey, event.ctrlKey);
         return;
       case "moveFocus":
         event.preventDefault();
