@@ -440,12 +440,10 @@ def run_long_messages(session):
     soon("the first focus", lambda: session.probe().focused_id() == EDIT1)
     screen_width = int(session.xdotool("getdisplaygeometry").split()[0])
     for what, text in LONG_TEXTS:
-        server = session.offer_clipboard(text)
+        clipboard.offer(session.env, text)
         session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
         # The probe reads at most 1,023 characters of a text.
         soon("the pasted text", lambda: field_text(session, EDIT1) == text[:1023])
-        server.kill()
-        server.wait()
         session.keys(CAPTION, "Tab", "Tab", "Tab", "Return")
         shown = soon("the error box", lambda: box(session.probe(), TITLE))
         check(box_text(shown).startswith("'" + text[:20]),
