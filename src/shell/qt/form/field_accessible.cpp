@@ -93,16 +93,16 @@ class FieldAccessible : public QAccessibleWidget,
   // (the fields are wide enough for the numbers they show).
   [[nodiscard]] QRect characterRect(int offset) const override {
     const QLineEdit& edit = *Edit();
-    const QString text = edit.text();
-    if (offset < 0 || offset >= text.size()) {
+    const QString shown = edit.text();
+    if (offset < 0 || offset >= shown.size()) {
       return {};
     }
     const QFontMetrics metrics(edit.font());
     const QRect contents = edit.contentsRect().marginsRemoved(edit.textMargins());
     constexpr int kHorizontalMargin = 2;  // QLineEdit's own, around its text
     const int left =
-        contents.left() + kHorizontalMargin + metrics.horizontalAdvance(text.left(offset));
-    const int width = metrics.horizontalAdvance(text.mid(offset, 1));
+        contents.left() + kHorizontalMargin + metrics.horizontalAdvance(shown.left(offset));
+    const int width = metrics.horizontalAdvance(shown.mid(offset, 1));
     const int top = contents.top() + std::max(0, (contents.height() - metrics.height()) / 2);
     return {edit.mapToGlobal(QPoint(left, top)), QSize(width, metrics.height())};
   }
