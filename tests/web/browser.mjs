@@ -352,9 +352,12 @@ export function webkitHasLocale(locale) {
   return execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n").includes(name);
 }
 
-async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled) {
+async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
   if (!webAssemblyEnabled) {
     throw new Error(webkitKeepsWebAssembly);
+  }
+  if (forcedColors) {
+    throw new Error(webkitHasNoForcedColors);
   }
   const xvfb = await startXvfb();
   const port = await freePort();
@@ -421,7 +424,7 @@ async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled) {
   }
 }
 
-async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
+async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: firefoxPath,
@@ -432,6 +435,9 @@ async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
       "intl.locale.requested": locale,
       "javascript.enabled": javaScriptEnabled,
       "javascript.options.wasm": webAssemblyEnabled,
+      // The user's colours over the page's, always: Firefox's high-contrast
+      // setting, under which pages see forced colours.
+      ...(forcedColors ? { "browser.display.document_color_use": 2 } : {}),
     },
   });
   // A tab of our own: the one Firefox starts with never gets the focus, so
@@ -445,10 +451,14 @@ async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
 // page is the engine's page object.
 // JavaScript is switched off by each engine's own switch; WebAssembly by
 // Firefox's own, in Chromium by removing it before the page runs, and not
-// at all in WebKit.
+// at all in WebKit. Forced colours are Chromium's emulation and Firefox's
+// high-contrast preference; WebKitGTK has no such mode.
 export const webkitKeepsWebAssembly =
   "webkit: neither MiniBrowser nor classic WebDriver can take WebAssembly away " +
   "(JavaScriptCore's JSC_useWebAssembly=false left it in the page here)";
+export const webkitHasNoForcedColors =
+  "webkit: WebKitGTK's MiniBrowser has no setting for a forced-colours mode and WebDriver " +
+  "no emulation of one (its pages see forced-colors: none)";
 export async function openBrowser(
   engine,
   {
@@ -456,17 +466,21 @@ export async function openBrowser(
     javaScriptEnabled = true,
     webAssemblyEnabled = true,
     deviceScaleFactor = 1,
+    forcedColors = false,
   } = {},
 ) {
   switch (engine) {
     case "chromium": {
       const b = await launch({ locale, javaScriptEnabled, webAssemblyEnabled, deviceScaleFactor });
+      if (forcedColors) {
+        await b.page.emulateMedia({ forcedColors: "active" });
+      }
       return { page: new ChromiumPage(b.page), close: () => b.close() };
     }
     case "firefox":
-      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled);
+      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
     case "webkit":
-      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled);
+      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
     default:
       throw new Error(`no such engine: ${engine}`);
   }
