@@ -101,7 +101,12 @@ class EnginePage {
       up: (key) => this.keyUp(splitChord(key).key),
       type: (text) => this.typeText(text),
     };
-    this.mouse = { click: (x, y) => this.clickAt(x, y) };
+    this.mouse = {
+      click: (x, y) => this.clickAt(x, y),
+      // The left button pressed at one point and released at another.
+      press: (x, y) => this.pressAt(x, y),
+      release: (x, y) => this.releaseAt(x, y),
+    };
   }
 
   // Opens the page and waits until it is usable (the first focus is set).
@@ -181,6 +186,14 @@ class LibraryPage extends EnginePage {
   }
   clickAt(x, y) {
     return this.page.mouse.click(x, y);
+  }
+  async pressAt(x, y) {
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.down();
+  }
+  async releaseAt(x, y) {
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.up();
   }
   keyDown(key) {
     return this.page.keyboard.down(key === "Space" ? " " : key);
@@ -271,6 +284,23 @@ class WebKitPage extends EnginePage {
         { type: "pointerUp", button: 0 },
       ],
     });
+  }
+  pointerAt(x, y, action) {
+    return this.actions({
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        { type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
+        { type: action, button: 0 },
+      ],
+    });
+  }
+  pressAt(x, y) {
+    return this.pointerAt(x, y, "pointerDown");
+  }
+  releaseAt(x, y) {
+    return this.pointerAt(x, y, "pointerUp");
   }
   keyDown(key) {
     return this.actions({

@@ -225,6 +225,21 @@ for (const engine of engines) {
       assert.deepEqual((await state(page)).defaults, []);
     });
 
+    test("a press on a button's caption takes the focus at once; released off the button it clicks nothing", async () => {
+      await fresh();
+      const button = await page.boundingBox("#Button2 .caption");
+      await page.mouse.press(button.x + button.width / 2, button.y + button.height / 2);
+      const pressed = await state(page);
+      assert.equal(pressed.focused, "Button2");
+      assert.deepEqual(pressed.defaults, ["Button2"]);
+      const window = await page.boundingBox("#window");
+      await page.mouse.release(window.x + 8, window.y + window.height - 8);
+      const released = await state(page);
+      assert.deepEqual(released.fields, ["0", "0", "0"]);
+      assert.equal(released.focused, "Button2");
+      assert.equal(released.box, null);
+    });
+
     test("Enter clicks only the focused button, and only without Shift, Ctrl or Alt", async () => {
       await fresh();
       // Voltage 10, resistance 4: Button2 computes the power 25 into Edit3.

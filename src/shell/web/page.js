@@ -173,6 +173,8 @@
   window.addEventListener("resize", fitToWidth);
 
   const indexOf = (element) => controls.indexOf(element);
+  // The control a press lands in: the press may hit its caption.
+  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
 
   // Moves the focus, telling the heart's focus tracker why first.
   function focusControl(index, why) {
@@ -208,7 +210,7 @@
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
   content.parentElement.addEventListener("mousedown", (event) => {
-    if (event.button === 0 && tabStops.has(indexOf(event.target))) {
+    if (event.button === 0 && tabStops.has(controlAt(event.target))) {
       heart.focusEvent("mousePress");
     } else {
       event.preventDefault();
