@@ -33,22 +33,24 @@ FontMeasure FontOfWidths(int textHeight, std::map<std::string, int> widths) {
           }};
 }
 
-const std::map<std::string, int> kDesignWidths{
-    {"Сопротивление", 78},       {"Напряжение", 64},       {"Мощность", 53},
-    {"Рассчёт напряжения", 105}, {"Рассчёт мощности", 95}, {"Рассчёт сопротивления", 117}};
+std::map<std::string, int> DesignWidths() {
+  return {{"Сопротивление", 78},       {"Напряжение", 64},       {"Мощность", 53},
+          {"Рассчёт напряжения", 105}, {"Рассчёт мощности", 95}, {"Рассчёт сопротивления", 117}};
+}
 
 // A wider font of the same height: the first label and two buttons' captions
 // no longer fit.
-const std::map<std::string, int> kWideWidths{
-    {"Сопротивление", 90},       {"Напряжение", 80},        {"Мощность", 60},
-    {"Рассчёт напряжения", 117}, {"Рассчёт мощности", 118}, {"Рассчёт сопротивления", 130}};
+std::map<std::string, int> WideWidths() {
+  return {{"Сопротивление", 90},       {"Напряжение", 80},        {"Мощность", 60},
+          {"Рассчёт напряжения", 117}, {"Рассчёт мощности", 118}, {"Рассчёт сопротивления", 130}};
+}
 
 std::array<FittedControl, kControlCount> Fit(const FontMeasure& font, int buttonFrame) {
   return FitCaptions(StoredLayout(), PlaceControls(StoredLayout(), font), font, buttonFrame);
 }
 
 TEST(FitCaptions, LeavesEveryCaptionThatFitsAsItIsAndMovesNoControl) {
-  const FontMeasure font = FontOfWidths(13, kDesignWidths);
+  const FontMeasure font = FontOfWidths(13, DesignWidths());
   const auto placed = PlaceControls(StoredLayout(), font);
   const auto fitted = Fit(font, 2);
   for (std::size_t i = 0; i < kControlCount; ++i) {
@@ -57,7 +59,7 @@ TEST(FitCaptions, LeavesEveryCaptionThatFitsAsItIsAndMovesNoControl) {
 }
 
 TEST(FitCaptions, CondensesJustEnoughWhatIsWiderThanItsRoom) {
-  const auto fitted = Fit(FontOfWidths(13, kWideWidths), 2);
+  const auto fitted = Fit(FontOfWidths(13, WideWidths()), 2);
   // Label1 has 104 - 1 - 20 = 83 pixels before its field, and is as wide as
   // its caption drawn condensed; Label2 and Label3 fit.
   EXPECT_EQ(fitted[IndexOf(ControlId::Label1)], (FittedControl{{20, 28, 83, 13}, 83.0 / 90}));
@@ -74,7 +76,7 @@ TEST(FitCaptions, MeasuresTheRoomInTheScaledLayoutAndTheToolkitsFrame) {
   // "0" measures 16 (a bigger font): the field starts at 128 and the label at
   // 25, the buttons are 154 wide. Captions 16/13 as wide as the wide font's.
   std::map<std::string, int> widths;
-  for (const auto& [caption, width] : kWideWidths) {
+  for (const auto& [caption, width] : WideWidths()) {
     widths[caption] = MulDiv(width, 16, 13);
   }
   const auto fitted = Fit(FontOfWidths(16, widths), 3);
