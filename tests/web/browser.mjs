@@ -273,28 +273,20 @@ class WebKitPage extends EnginePage {
   actions(source) {
     return this.command("POST", "/actions", { actions: [source] });
   }
-  clickAt(x, y) {
+  // The mouse moved to (x, y), then the left button's `steps` there.
+  pointerAt(x, y, ...steps) {
     return this.actions({
       type: "pointer",
       id: "mouse",
       parameters: { pointerType: "mouse" },
       actions: [
         { type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
-        { type: "pointerDown", button: 0 },
-        { type: "pointerUp", button: 0 },
+        ...steps.map((type) => ({ type, button: 0 })),
       ],
     });
   }
-  pointerAt(x, y, action) {
-    return this.actions({
-      type: "pointer",
-      id: "mouse",
-      parameters: { pointerType: "mouse" },
-      actions: [
-        { type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
-        { type: action, button: 0 },
-      ],
-    });
+  clickAt(x, y) {
+    return this.pointerAt(x, y, "pointerDown", "pointerUp");
   }
   pressAt(x, y) {
     return this.pointerAt(x, y, "pointerDown");
