@@ -22,6 +22,7 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
+#include "form/caption_fit.h"
 #include "form/field_paste.h"
 #include "form/focus_tracker.h"
 #include "platform/platform.h"
@@ -114,20 +115,27 @@ int WindowFontHeight(int density) {
 }
 
 // Where the controls go for the font the page got: `textHeight` is what "0"
-// measures in it, `captionWidth(caption)` a caption's advance in pixels.
-val PlaceControls(int textHeight, val captionWidth) {
+// measures in it, `captionWidth(caption)` a caption's advance in pixels and
+// `buttonFrame` the width of a button's frame on each side. Each control's
+// rectangle comes with the horizontal scale its caption is drawn at.
+val PlaceControls(int textHeight, val captionWidth, int buttonFrame) {
   const ohm::FontMeasure measure{
       textHeight, [&captionWidth, textHeight](std::string_view caption) {
         return ohm::Size{captionWidth(std::string(caption)).as<int>(), textHeight};
       }};
   const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
+  const auto fitted = ohm::FitCaptions(ohm::StoredLayout(), placed, measure, buttonFrame);
   val out = val::object();
   val rects = val::array();
-  for (const ohm::Rect& rect : placed) {
-    rects.call<void>("push", RectValue(rect));
+  std::array<ohm::Rect, ohm::kControlCount> drawn{};
+  for (std::size_t i = 0; i < fitted.size(); ++i) {
+    val rect = RectValue(fitted[i].rect);
+    rect.set("captionScale", fitted[i].captionScale);
+    rects.call<void>("push", rect);
+    drawn[i] = fitted[i].rect;
   }
   out.set("controls", rects);
-  const ohm::Size range = ohm::ScrollRange(placed);
+  const ohm::Size range = ohm::ScrollRange(drawn);
   out.set("scrollWidth", range.width);
   out.set("scrollHeight", range.height);
   return out;
