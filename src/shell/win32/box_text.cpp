@@ -128,7 +128,7 @@ std::string FitMessageToScreen(const std::string& text, const std::string& capti
     // laid out around it decide.
     const int oneLineHeight = BoxHeight(firstLines(1), caption, flags);
     std::size_t count = 1;
-    if (oneLineHeight > 0 && oneLineHeight <= room) {
+    if (oneLineHeight > 0 && oneLineHeight <= room && wholeHeight > oneLineHeight) {
       const auto perLine =
           static_cast<double>(wholeHeight - oneLineHeight) / static_cast<double>(lines.size() - 1);
       count = std::clamp<std::size_t>(
