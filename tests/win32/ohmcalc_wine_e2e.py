@@ -464,7 +464,8 @@ def run_long_messages(session):
                          if c["class"] == "Button")  # in the system's language
         copied = f"{RULE}{TITLE}\n{RULE}{message}\n{RULE}{button}\n{RULE}"
         check_soon(lambda: (session.clipboard() or "").replace("\r\n", "\n") == copied,
-                   f"{what}: Ctrl+C on the box copies its caption, the whole message and {button!r}")
+                   f"{what}: Ctrl+C on the box copies its caption, the whole message and"
+                   f" {button!r}")
         dismiss_box(session, TITLE)
         session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab")
         soon("the focus back on Edit1", lambda: session.probe().focused_id() == EDIT1)
