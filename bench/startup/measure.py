@@ -12,10 +12,14 @@ typed into it first.
 
 Usage: measure.py [--runs N] [--warmup N] [--idle SECONDS] NAME=COMMAND ...
 Needs python3-xlib and Xvfb, and the tests folder on PYTHONPATH (the package
-support). Prints medians and the ratio of each program to the first one.
+support). Prints medians and the ratio of each program to the first one, and
+the CPU time to the map of each run against the first program's run just
+before it (the pair's ratio): the median of those ratios, their quartiles and
+how far the median moves when the pairs are resampled.
 """
 import argparse
 import os
+import random
 import shlex
 import statistics
 import subprocess
@@ -192,6 +196,19 @@ def main():
                      f" {both:8.1f} {both / base_sum:6.2f}")
         print(line)
     print(f"(medians of {args.runs} runs each, alternating)")
+    # Each run of a program against the run of the first one just before it:
+    # a load that changes over minutes touches both runs of a pair alike.
+    for name, _ in programs[1:]:
+        pairs = sorted(c / b for c, b in zip(results[name]["cpu"], results[base]["cpu"]))
+        quartiles = statistics.quantiles(pairs, n=4) if len(pairs) > 1 else pairs * 3
+        # How far the median of such pairs moves: medians of 2,000 resamples.
+        draw = random.Random(1)
+        medians = sorted(statistics.median(draw.choices(pairs, k=len(pairs)))
+                         for _ in range(2000))
+        print(f"{name}: CPU to map against {base} in the same pair of runs: median ratio"
+              f" {statistics.median(pairs):.3f}, quartiles {quartiles[0]:.3f} .."
+              f" {quartiles[2]:.3f}, 90% of resampled medians {medians[100]:.3f} .."
+              f" {medians[1899]:.3f}")
 
 
 if __name__ == "__main__":

@@ -431,14 +431,16 @@ def run_western(session):
 
 # Field texts whose error box would be wider than the screen unbroken: 250
 # digits and an "x", and 30,000 letters.
+RULE = "-" * 27 + "\n"
 LONG_TEXTS = [("250 digits and an x", "7" * 250 + "x"), ("30,000 letters", "x" * 30000)]
 
 
 def run_long_messages(session):
-    """A long message is broken into lines: its box stays on the screen."""
+    """A long message is broken into lines, and one longer than the screen
+    holds is cut: its box, OK button included, stays on the screen."""
     session.start_main()
     soon("the first focus", lambda: session.probe().focused_id() == EDIT1)
-    screen_width = int(session.xdotool("getdisplaygeometry").split()[0])
+    screen_width, screen_height = (int(v) for v in session.xdotool("getdisplaygeometry").split())
     for what, text in LONG_TEXTS:
         clipboard.offer(session.env, text)
         session.keys(CAPTION, "Home", "shift+End", "ctrl+v")
@@ -448,10 +450,22 @@ def run_long_messages(session):
         shown = soon("the error box", lambda: box(session.probe(), TITLE))
         check(box_text(shown).startswith("'" + text[:20]),
               f"{what}: the box shows the field's text ({box_text(shown)[:30]!r}...)")
-        x, _, width, _ = (int(v) for v in shown["rect"].split(","))
+        x, y, width, height = (int(v) for v in shown["rect"].split(","))
         check(x >= 0 and x + width <= screen_width,
               f"{what}: the box, {width} px wide at x={x}, is within the screen's {screen_width} px")
+        check(y >= 0 and y + height <= screen_height,
+              f"{what}: the box, {height} px high at y={y}, is within the screen's {screen_height}"
+              " px")
         session.screenshot(f"win32-long-box-{len(text)}.png")
+        # Ctrl+C copies the box with the whole message, however much it shows.
+        session.keys(TITLE, "ctrl+c")
+        message = f"'{text}' is not a valid floating point value."
+        button = "".join(c["text"].replace("&", "") + "   " for c in shown["children"]
+                         if c["class"] == "Button")  # in the system's language
+        copied = f"{RULE}{TITLE}\n{RULE}{message}\n{RULE}{button}\n{RULE}"
+        check_soon(lambda: (session.clipboard() or "").replace("\r\n", "\n") == copied,
+                   f"{what}: Ctrl+C on the box copies its caption, the whole message and"
+                   f" {button!r}")
         dismiss_box(session, TITLE)
         session.keys(CAPTION, "shift+Tab", "shift+Tab", "shift+Tab")
         soon("the focus back on Edit1", lambda: session.probe().focused_id() == EDIT1)

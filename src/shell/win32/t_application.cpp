@@ -12,6 +12,7 @@
 #include "shell/common/application_title.h"
 #include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
+#include "shell/win32/box_copy.h"
 #include "shell/win32/box_text.h"
 #include "shell/win32/form_window.h"
 #include "shell/win32/math_report_box.h"
@@ -396,7 +397,11 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
   DisabledWindows disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  MessageBoxA(handle_, FitMessageToScreen(text, handle_).c_str(), caption.c_str(), flags);
+  {
+    const WholeMessageCopy copy(text);
+    MessageBoxA(handle_, FitMessageToScreen(text, caption, flags, handle_).c_str(), caption.c_str(),
+                flags);
+  }
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,

@@ -4,18 +4,18 @@
 #include <vector>
 
 namespace ohm::win32 {
-namespace {
 
-// The offsets at which the characters of a line start, and its end.
-std::vector<std::size_t> CharStarts(std::string_view line, const CharLength& charLength) {
+std::vector<std::size_t> CharStarts(std::string_view text, const CharLength& charLength) {
   std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < line.size();
-       at += std::max<std::size_t>(1, charLength(static_cast<unsigned char>(line[at])))) {
+  for (std::size_t at = 0; at < text.size();
+       at += std::max<std::size_t>(1, charLength(static_cast<unsigned char>(text[at])))) {
     starts.push_back(at);
   }
-  starts.push_back(line.size());
+  starts.push_back(text.size());
   return starts;
 }
+
+namespace {
 
 void WrapLine(std::string_view line, int maxWidth, const TextWidth& width,
               const CharLength& charLength, std::string& out) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ohm::win32 {
 
@@ -15,6 +16,10 @@ namespace ohm::win32 {
 using TextWidth = std::function<int(std::string_view)>;
 // The number of bytes of the character that starts with this byte.
 using CharLength = std::function<std::size_t(unsigned char leadByte)>;
+
+// The offsets at which the characters of a text start, followed by its end
+// (text.size()); a character cut off by the end counts as one.
+std::vector<std::size_t> CharStarts(std::string_view text, const CharLength& charLength);
 
 // The text with line breaks ("\n") put in so that no line is wider than
 // maxWidth. A line breaks at its last space that fits (the space becomes the

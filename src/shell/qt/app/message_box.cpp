@@ -17,7 +17,13 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/common/box_copy_text.h"
+#include "shell/common/text_cut.h"
 
 namespace ohm::qt {
 namespace {
@@ -82,18 +88,13 @@ QString ShownText(const QString& text, const QWidget& box) {
   if (heightOf(shown) <= textHeightLimit) {
     return shown;
   }
-  const QString ellipsis(QChar(0x2026));
-  qsizetype fits = 0;
-  qsizetype tooLong = shown.size();
-  while (tooLong - fits > 1) {
-    const qsizetype middle = fits + (tooLong - fits) / 2;
-    if (heightOf(shown.left(middle) + ellipsis) <= textHeightLimit) {
-      fits = middle;
-    } else {
-      tooLong = middle;
-    }
-  }
-  return shown.left(fits) + ellipsis;
+  const QString mark =
+      QString::fromUtf8(shell::kCutMark.data(), static_cast<qsizetype>(shell::kCutMark.size()));
+  const std::size_t kept =
+      shell::CutLength(static_cast<std::size_t>(shown.size()), [&](std::size_t length) {
+        return heightOf(shown.left(static_cast<qsizetype>(length)) + mark) <= textHeightLimit;
+      });
+  return shown.left(static_cast<qsizetype>(kept)) + mark;
 }
 
 namespace {
@@ -158,14 +159,12 @@ class CopyableMessageBox : public QMessageBox {
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy)) {
-      const QString rule = QStringLiteral("---------------------------\n");
-      QString buttonTexts;
+      std::vector<std::string> buttonTexts;
       for (const QAbstractButton* button : buttons()) {
-        buttonTexts += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
+        buttonTexts.push_back(button->text().remove(QLatin1Char('&')).toStdString());
       }
-      QGuiApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule +
-                                            fullText_ + QLatin1Char('\n') + rule + buttonTexts +
-                                            QLatin1Char('\n') + rule);
+      QGuiApplication::clipboard()->setText(QString::fromStdString(shell::BoxCopyText(
+          windowTitle().toStdString(), fullText_.toStdString(), buttonTexts, "\n")));
       return;
     }
     QMessageBox::keyPressEvent(event);
