@@ -19,36 +19,20 @@ The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
 import os
-import re
-import shutil
 import subprocess
 import sys
 import time
 
 from support import processes, tools
+from support.orca import Orca, start_accessibility_bus
 from support.runner import case_parser, run_case
-from support.waiting import TestFailure, expect, wait_for
+from support.waiting import TestFailure, expect, expect_never, wait_for
 from x11_session import XSession
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
-
-
-def start_accessibility_bus(session):
-    """The accessibility bus of the private session, and the setting that
-    tells toolkits to use it."""
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.path.exists(launcher):
-        raise TestFailure("at-spi2-core is not installed (scripts/deps/qt.txt)")
-    bus = subprocess.Popen([launcher, "--launch-immediately"], env=session.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
-                    "true"], env=session.env, check=False, stderr=subprocess.DEVNULL)
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    return bus
 
 
 def fill_and_calculate_voltage(session):
@@ -126,78 +110,46 @@ def case_atspi(session, _args, app):
         expect(f"the attribute run at offset {offset}", (start, end), (0, 2))
 
 
-def orca_home(out_dir):
-    """A home of the test's own for Orca and speech-dispatcher: sound goes to
-    ALSA's null device, as the machine may have no sound card."""
-    home = os.path.join(out_dir, "orca-home")
-    shutil.rmtree(home, ignore_errors=True)
-    config = os.path.join(home, ".config", "speech-dispatcher")
-    shutil.copytree("/etc/speech-dispatcher", config)
-    with open(os.path.join(config, "speechd.conf"), "a", encoding="utf-8") as conf:
-        conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
-    runtime = os.path.join(home, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
-
-
 def case_orca(session, args, app):
-    if shutil.which("orca") is None:
-        raise TestFailure("orca is not installed (scripts/deps/qt.txt)")
-    session.env.update(orca_home(args.out))
-    log_path = os.path.join(args.out, "orca-debug.log")
-    if os.path.exists(log_path):
-        os.remove(log_path)
-    orca = subprocess.Popen(["orca", "--debug-file=" + log_path], env=session.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def spoken():
-        if not os.path.exists(log_path):
-            return []
-        # Each line: SPEECH OUTPUT: 'the text'{voice settings}
-        with open(log_path, encoding="utf-8", errors="replace") as log:
-            return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
+    orca = Orca(session.env, args.out)
     try:
-        run_orca_case(session, app, spoken)
+        run_orca_case(session, app, orca.spoken)
     finally:
-        print("Orca said:\n  " + "\n  ".join(spoken()))
-        processes.stop(orca)
+        orca.stop()
 
 
 def run_orca_case(session, app, spoken):
-    wait_for("Orca to start speaking", spoken, 60, 0.2)
     session.start(app)
     session.focus(session.wait_window(MAIN_TITLE))
     wait_for("Orca to present the window",
              lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
     wait_for("Orca to present the first field",
              lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
-    # One key at a time, each once Orca has echoed the one before: a screen
-    # reader is asked about every key by the accessibility registry, and keys
-    # that pile up on a busy machine can stall it for good.
+    # One key at a time, each once Orca has echoed the one before, so that
+    # what it says follows the keys in step even on a busy machine.
     for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
         before = len(spoken())
         session.keys(key)
         wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
     wait_for("Orca to say the result",
              lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
-    time.sleep(1.0)  # a second saying would follow at once
-    said = [text for text in spoken() if ANNOUNCEMENT in text]
-    expect("what was said of the result", said[0], f"notification {ANNOUNCEMENT}.")
-    expect("times the result was said", len(said), 1)
+    def sayings():
+        return [text for text in spoken() if ANNOUNCEMENT in text]
+    expect("what was said of the result", sayings()[0], f"notification {ANNOUNCEMENT}.")
+    # A second saying would follow at once.
+    expect_never("the result said again", lambda: sayings()[1:], 1.5)
     # Back to Edit3, which selects its text. Orca says its number either as
     # it presents the focused field ("Мощность text.", "40 selected.") or,
     # when the selection's event comes first, as the new selection ("40",
-    # "selected"); either way whole, never its last run of one character.
+    # "selected"); either way whole.
     before = len(spoken())
     session.keys("shift+Tab")
     wait_for("Orca to read the power field's number",
              lambda: {"40 selected.", "40"} & set(spoken()[before:]), 20, 0.2)
-    time.sleep(1.0)  # the rest of the field's presentation
-    after = spoken()[before:]
-    if {"4 selected.", "4"} & set(after):
-        raise TestFailure(f"Orca read the field by its last run: {after}")
+    # Nor, in the rest of the field's presentation, by its last run of one
+    # character.
+    expect_never("Orca read the field by its last run",
+                 lambda: {"4 selected.", "4"} & set(spoken()[before:]), 1.0)
 
 
 CASES = {"atspi": case_atspi, "orca": case_orca}
@@ -211,7 +163,8 @@ class AccessibleSession(XSession):
         super().__init__(out_dir, window_manager=window_manager)
         self.bus = None
         try:
-            self.bus = start_accessibility_bus(self)
+            self.bus = start_accessibility_bus(self.env)
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         except BaseException:
             super().close()
             raise
