@@ -45,10 +45,14 @@ def _home(out_dir):
     # customizations (run before it speaks) make the file line-buffered.
     prefs = os.path.join(home, ".local", "share", "orca")
     os.makedirs(prefs)
+    # And Orca takes itself for hung (and kills itself) when its start, the
+    # speech server's included, takes more than 10 s, as it can on a busy
+    # machine; a minute is what a test waits for it.
     with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as custom:
-        custom.write("from orca import debug\n"
+        custom.write("from orca import debug, settings\n"
                      "if debug.debugFile is not None:\n"
-                     "    debug.debugFile.reconfigure(line_buffering=True)\n")
+                     "    debug.debugFile.reconfigure(line_buffering=True)\n"
+                     "settings.timeoutTime = 60\n")
     runtime = os.path.join(home, "runtime")
     os.makedirs(runtime, mode=0o700)
     return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
@@ -78,11 +82,19 @@ class Orca:
         on"), its own sign that it listens to the accessibility bus."""
         def probe():
             if self.process.poll() is not None:
-                with open(self.output_path, encoding="utf-8", errors="replace") as output:
-                    raise TestFailure(f"Orca ended with {self.process.returncode}: "
-                                      f"{output.read().strip()}")
+                raise TestFailure(f"Orca ended with {self.process.returncode}: "
+                                  f"{self.last_words()}")
             return self.spoken()
         wait_for("Orca to start speaking", probe, 60, 0.2)
+
+    def last_words(self):
+        """Its output and the end of its debug log, for a failure."""
+        parts = []
+        for path in (self.output_path, self.log_path):
+            if os.path.exists(path):
+                with open(path, encoding="utf-8", errors="replace") as text:
+                    parts.append("".join(text.readlines()[-15:]).strip())
+        return "\n".join(parts)
 
     def spoken(self):
         """Every text Orca has said so far, in order."""
