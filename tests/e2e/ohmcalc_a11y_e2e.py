@@ -14,11 +14,22 @@ Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
          sound to ALSA's null device): the window's title; after Enter on
          "Рассчёт напряжения", "Напряжение: 20" once; and the whole number
          "40" when the focus goes back to the power field.
+  page   what Orca says of the web page (--app: the page's HTML file) in
+         Debian's Chromium, in a window as a user has it: at load only the
+         focused resistance field; after Enter on "Рассчёт напряжения",
+         "Напряжение: 20" once. Run by hand, not in CI: Orca 43 handles a
+         page's loading by events it takes in turn, while it reads the page
+         as it is by the time it takes them, and when the page has placed
+         its focus by then it at times sets its focus to the field without
+         saying it, or stays in browse mode (the keys then move between
+         headings); a few loads in ten on a busy machine.
 
 The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
+import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -152,7 +163,64 @@ def run_orca_case(session, app, spoken):
                  lambda: {"4 selected.", "4"} & set(spoken()[before:]), 1.0)
 
 
-CASES = {"atspi": case_atspi, "orca": case_orca}
+def start_chromium(session, page, out_dir):
+    """Debian's Chromium showing the page in a window of its own, as a
+    Russian user's browser does: Russian as its language, so nothing offers
+    to translate the page; a fresh profile."""
+    profile = os.path.join(out_dir, "chromium-profile")
+    shutil.rmtree(profile, ignore_errors=True)
+    # The profile's languages, not only the window's: a browser whose
+    # languages miss the page's offers to translate it (an alert Orca reads).
+    os.makedirs(os.path.join(profile, "Default"))
+    with open(os.path.join(profile, "Default", "Preferences"), "w", encoding="utf-8") as prefs:
+        json.dump({"intl": {"accept_languages": "ru,en"}, "translate": {"enabled": False}}, prefs)
+    log_path = os.path.join(out_dir, "chromium.log")
+    with open(log_path, "wb") as log:
+        return processes.start(
+            ["chromium", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--no-default-browser-check", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--password-store=basic",
+             "--force-renderer-accessibility", "--lang=ru", "--disable-features=Translate",
+             f"--user-data-dir={profile}", "--window-size=800,600",
+             "file://" + os.path.abspath(page)],
+            dict(session.env, LANG="ru_RU.UTF-8", LANGUAGE="ru"), log)
+
+
+def case_page(session, args, page):
+    orca = Orca(session.env, args.out)
+    browser = None
+    try:
+        browser = start_chromium(session, page, args.out)
+        run_page_case(session, orca.spoken)
+    finally:
+        orca.stop()
+        processes.stop(browser)
+
+
+def run_page_case(session, spoken):
+    # The page opens with the resistance field focused: that field is what
+    # Orca presents, and no other field before or after it.
+    wait_for("Orca to present the focused field",
+             lambda: any(text.startswith(FIELDS[0]) for text in spoken()), 60, 0.2)
+
+    def other_fields():
+        return [text for text in spoken() if any(name in text for name in FIELDS[1:])]
+    expect("other fields presented at load", other_fields(), [])
+    expect_never("another field presented at load", other_fields, 2.0)
+    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
+        before = len(spoken())
+        session.keys(key)
+        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
+    wait_for("Orca to say the result",
+             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
+
+    def sayings():
+        return [text for text in spoken() if ANNOUNCEMENT in text]
+    expect("what was said of the result", sayings()[0], ANNOUNCEMENT)
+    expect_never("the result said again", lambda: sayings()[1:], 1.5)
+
+
+CASES = {"atspi": case_atspi, "orca": case_orca, "page": case_page}
 
 
 class AccessibleSession(XSession):
@@ -181,7 +249,8 @@ def main():
     parser = case_parser(CASES)
     args = parser.parse_args()
     tools.require(("dbus-run-session", "Xvfb", "xdotool", "gsettings")
-                  + (("orca", "openbox", "xprop") if args.case == "orca" else ()),
+                  + (("orca", "openbox", "xprop") if args.case != "atspi" else ())
+                  + (("chromium",) if args.case == "page" else ()),
                   modules=("gi",), install="scripts/deps/qt.txt")
     if os.environ.get("OHM_PRIVATE_SESSION_BUS") != "1":
         # Again, inside a session bus of its own.
@@ -189,7 +258,7 @@ def main():
         return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
                               env=env, check=False).returncode
     return run_case(args.case,
-                    lambda: AccessibleSession(args.out, window_manager=args.case == "orca"),
+                    lambda: AccessibleSession(args.out, window_manager=args.case != "atspi"),
                     lambda session: CASES[args.case](session, args, args.app))
 
 
