@@ -129,6 +129,24 @@ def case_orca(session, args, app):
         orca.stop()
 
 
+def say_voltage_with_orca(session, spoken, said_as):
+    """From the first field focused: 10 ohm, 40 W, Enter on "Рассчёт
+    напряжения"; Orca says the result once, as said_as."""
+    # One key at a time, each once Orca has echoed the one before, so that
+    # what it says follows the keys in step even on a busy machine.
+    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
+        before = len(spoken())
+        session.keys(key)
+        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
+
+    def sayings():
+        return [text for text in spoken() if ANNOUNCEMENT in text]
+    wait_for("Orca to say the result", sayings, 20, 0.2)
+    expect("what was said of the result", sayings()[0], said_as)
+    # A second saying would follow at once.
+    expect_never("the result said again", lambda: sayings()[1:], 1.5)
+
+
 def run_orca_case(session, app, spoken):
     session.start(app)
     session.focus(session.wait_window(MAIN_TITLE))
@@ -136,19 +154,7 @@ def run_orca_case(session, app, spoken):
              lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
     wait_for("Orca to present the first field",
              lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
-    # One key at a time, each once Orca has echoed the one before, so that
-    # what it says follows the keys in step even on a busy machine.
-    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
-        before = len(spoken())
-        session.keys(key)
-        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
-    wait_for("Orca to say the result",
-             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
-    def sayings():
-        return [text for text in spoken() if ANNOUNCEMENT in text]
-    expect("what was said of the result", sayings()[0], f"notification {ANNOUNCEMENT}.")
-    # A second saying would follow at once.
-    expect_never("the result said again", lambda: sayings()[1:], 1.5)
+    say_voltage_with_orca(session, spoken, f"notification {ANNOUNCEMENT}.")
     # Back to Edit3, which selects its text. Orca says its number either as
     # it presents the focused field ("Мощность text.", "40 selected.") or,
     # when the selection's event comes first, as the new selection ("40",
@@ -157,7 +163,7 @@ def run_orca_case(session, app, spoken):
     session.keys("shift+Tab")
     wait_for("Orca to read the power field's number",
              lambda: {"40 selected.", "40"} & set(spoken()[before:]), 20, 0.2)
-    # Nor, in the rest of the field's presentation, by its last run of one
+    # And never, in the rest of the field's presentation, by its last run of one
     # character.
     expect_never("Orca read the field by its last run",
                  lambda: {"4 selected.", "4"} & set(spoken()[before:]), 1.0)
@@ -207,17 +213,7 @@ def run_page_case(session, spoken):
         return [text for text in spoken() if any(name in text for name in FIELDS[1:])]
     expect("other fields presented at load", other_fields(), [])
     expect_never("another field presented at load", other_fields, 2.0)
-    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
-        before = len(spoken())
-        session.keys(key)
-        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
-    wait_for("Orca to say the result",
-             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
-
-    def sayings():
-        return [text for text in spoken() if ANNOUNCEMENT in text]
-    expect("what was said of the result", sayings()[0], ANNOUNCEMENT)
-    expect_never("the result said again", lambda: sayings()[1:], 1.5)
+    say_voltage_with_orca(session, spoken, ANNOUNCEMENT)
 
 
 CASES = {"atspi": case_atspi, "orca": case_orca, "page": case_page}
