@@ -103,10 +103,6 @@ class Orca:
         with open(self.log_path, encoding="utf-8", errors="replace") as log:
             return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
 
-    def wait_said(self, what, probe, timeout=20.0):
-        """Waits until probe(everything said) is true and returns it."""
-        return wait_for(what, lambda: probe(self.spoken()), timeout, 0.1)
-
     def stop(self):
         print("Orca said:\n  " + "\n  ".join(self.spoken()), flush=True)
         processes.stop(self.process)
