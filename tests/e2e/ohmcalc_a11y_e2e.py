@@ -14,41 +14,36 @@ Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
          sound to ALSA's null device): the window's title; after Enter on
          "Рассчёт напряжения", "Напряжение: 20" once; and the whole number
          "40" when the focus goes back to the power field.
+  page   what Orca says of the web page (--app: the page's HTML file) in
+         Debian's Chromium, in a window as a user has it: at load only the
+         focused resistance field; after Enter on "Рассчёт напряжения",
+         "Напряжение: 20" once. Run by hand, not in CI: Orca 43 handles a
+         page's loading by events it takes in turn, while it reads the page
+         as it is by the time it takes them, and when the page has placed
+         its focus by then it at times sets its focus to the field without
+         saying it, or stays in browse mode (the keys then move between
+         headings); a few loads in ten on a busy machine.
 
 The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
+import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import time
 
 from support import processes, tools
+from support.orca import Orca, start_accessibility_bus
 from support.runner import case_parser, run_case
-from support.waiting import TestFailure, expect, wait_for
+from support.waiting import TestFailure, expect, expect_never, wait_for
 from x11_session import XSession
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
-
-
-def start_accessibility_bus(session):
-    """The accessibility bus of the private session, and the setting that
-    tells toolkits to use it."""
-    launcher = "/usr/libexec/at-spi-bus-launcher"
-    if not os.path.exists(launcher):
-        raise TestFailure("at-spi2-core is not installed (scripts/deps/qt.txt)")
-    bus = subprocess.Popen([launcher, "--launch-immediately"], env=session.env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
-                    "true"], env=session.env, check=False, stderr=subprocess.DEVNULL)
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    return bus
 
 
 def fill_and_calculate_voltage(session):
@@ -126,81 +121,102 @@ def case_atspi(session, _args, app):
         expect(f"the attribute run at offset {offset}", (start, end), (0, 2))
 
 
-def orca_home(out_dir):
-    """A home of the test's own for Orca and speech-dispatcher: sound goes to
-    ALSA's null device, as the machine may have no sound card."""
-    home = os.path.join(out_dir, "orca-home")
-    shutil.rmtree(home, ignore_errors=True)
-    config = os.path.join(home, ".config", "speech-dispatcher")
-    shutil.copytree("/etc/speech-dispatcher", config)
-    with open(os.path.join(config, "speechd.conf"), "a", encoding="utf-8") as conf:
-        conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
-    runtime = os.path.join(home, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
-
-
 def case_orca(session, args, app):
-    if shutil.which("orca") is None:
-        raise TestFailure("orca is not installed (scripts/deps/qt.txt)")
-    session.env.update(orca_home(args.out))
-    log_path = os.path.join(args.out, "orca-debug.log")
-    if os.path.exists(log_path):
-        os.remove(log_path)
-    orca = subprocess.Popen(["orca", "--debug-file=" + log_path], env=session.env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def spoken():
-        if not os.path.exists(log_path):
-            return []
-        # Each line: SPEECH OUTPUT: 'the text'{voice settings}
-        with open(log_path, encoding="utf-8", errors="replace") as log:
-            return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
+    orca = Orca(session.env, args.out)
     try:
-        run_orca_case(session, app, spoken)
+        run_orca_case(session, app, orca.spoken)
     finally:
-        print("Orca said:\n  " + "\n  ".join(spoken()))
-        processes.stop(orca)
+        orca.stop()
+
+
+def say_voltage_with_orca(session, spoken, said_as):
+    """From the first field focused: 10 ohm, 40 W, Enter on "Рассчёт
+    напряжения"; Orca says the result once, as said_as."""
+    # One key at a time, each once Orca has echoed the one before, so that
+    # what it says follows the keys in step even on a busy machine.
+    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
+        before = len(spoken())
+        session.keys(key)
+        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
+
+    def sayings():
+        return [text for text in spoken() if ANNOUNCEMENT in text]
+    wait_for("Orca to say the result", sayings, 20, 0.2)
+    expect("what was said of the result", sayings()[0], said_as)
+    # A second saying would follow at once.
+    expect_never("the result said again", lambda: sayings()[1:], 1.5)
 
 
 def run_orca_case(session, app, spoken):
-    wait_for("Orca to start speaking", spoken, 60, 0.2)
     session.start(app)
     session.focus(session.wait_window(MAIN_TITLE))
     wait_for("Orca to present the window",
              lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
     wait_for("Orca to present the first field",
              lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
-    # One key at a time, each once Orca has echoed the one before: a screen
-    # reader is asked about every key by the accessibility registry, and keys
-    # that pile up on a busy machine can stall it for good.
-    for key in ("1", "0", "Tab", "Tab", "4", "0", "Tab", "Return"):
-        before = len(spoken())
-        session.keys(key)
-        wait_for(f"Orca to echo {key}", lambda: len(spoken()) > before, 20, 0.1)
-    wait_for("Orca to say the result",
-             lambda: any(ANNOUNCEMENT in text for text in spoken()), 20, 0.2)
-    time.sleep(1.0)  # a second saying would follow at once
-    said = [text for text in spoken() if ANNOUNCEMENT in text]
-    expect("what was said of the result", said[0], f"notification {ANNOUNCEMENT}.")
-    expect("times the result was said", len(said), 1)
+    say_voltage_with_orca(session, spoken, f"notification {ANNOUNCEMENT}.")
     # Back to Edit3, which selects its text. Orca says its number either as
     # it presents the focused field ("Мощность text.", "40 selected.") or,
     # when the selection's event comes first, as the new selection ("40",
-    # "selected"); either way whole, never its last run of one character.
+    # "selected"); either way whole.
     before = len(spoken())
     session.keys("shift+Tab")
     wait_for("Orca to read the power field's number",
              lambda: {"40 selected.", "40"} & set(spoken()[before:]), 20, 0.2)
-    time.sleep(1.0)  # the rest of the field's presentation
-    after = spoken()[before:]
-    if {"4 selected.", "4"} & set(after):
-        raise TestFailure(f"Orca read the field by its last run: {after}")
+    # And never, in the rest of the field's presentation, by its last run of one
+    # character.
+    expect_never("Orca read the field by its last run",
+                 lambda: {"4 selected.", "4"} & set(spoken()[before:]), 1.0)
 
 
-CASES = {"atspi": case_atspi, "orca": case_orca}
+def start_chromium(session, page, out_dir):
+    """Debian's Chromium showing the page in a window of its own, as a
+    Russian user's browser does: Russian as its language, so nothing offers
+    to translate the page; a fresh profile."""
+    profile = os.path.join(out_dir, "chromium-profile")
+    shutil.rmtree(profile, ignore_errors=True)
+    # The profile's languages, not only the window's: a browser whose
+    # languages miss the page's offers to translate it (an alert Orca reads).
+    os.makedirs(os.path.join(profile, "Default"))
+    with open(os.path.join(profile, "Default", "Preferences"), "w", encoding="utf-8") as prefs:
+        json.dump({"intl": {"accept_languages": "ru,en"}, "translate": {"enabled": False}}, prefs)
+    log_path = os.path.join(out_dir, "chromium.log")
+    with open(log_path, "wb") as log:
+        return processes.start(
+            ["chromium", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--no-default-browser-check", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--password-store=basic",
+             "--force-renderer-accessibility", "--lang=ru", "--disable-features=Translate",
+             f"--user-data-dir={profile}", "--window-size=800,600",
+             "file://" + os.path.abspath(page)],
+            dict(session.env, LANG="ru_RU.UTF-8", LANGUAGE="ru"), log)
+
+
+def case_page(session, args, page):
+    orca = Orca(session.env, args.out)
+    browser = None
+    try:
+        browser = start_chromium(session, page, args.out)
+        run_page_case(session, orca.spoken)
+    finally:
+        orca.stop()
+        processes.stop(browser)
+
+
+def run_page_case(session, spoken):
+    # The page opens with the resistance field focused: that field is what
+    # Orca presents, and no other field before or after it.
+    wait_for("Orca to present the focused field",
+             lambda: any(text.startswith(FIELDS[0]) for text in spoken()), 60, 0.2)
+
+    def other_fields():
+        return [text for text in spoken() if any(name in text for name in FIELDS[1:])]
+    expect("other fields presented at load", other_fields(), [])
+    expect_never("another field presented at load", other_fields, 2.0)
+    say_voltage_with_orca(session, spoken, ANNOUNCEMENT)
+
+
+CASES = {"atspi": case_atspi, "orca": case_orca, "page": case_page}
 
 
 class AccessibleSession(XSession):
@@ -211,7 +227,8 @@ class AccessibleSession(XSession):
         super().__init__(out_dir, window_manager=window_manager)
         self.bus = None
         try:
-            self.bus = start_accessibility_bus(self)
+            self.bus = start_accessibility_bus(self.env)
+            self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         except BaseException:
             super().close()
             raise
@@ -228,7 +245,8 @@ def main():
     parser = case_parser(CASES)
     args = parser.parse_args()
     tools.require(("dbus-run-session", "Xvfb", "xdotool", "gsettings")
-                  + (("orca", "openbox", "xprop") if args.case == "orca" else ()),
+                  + (("orca", "openbox", "xprop") if args.case != "atspi" else ())
+                  + (("chromium",) if args.case == "page" else ()),
                   modules=("gi",), install="scripts/deps/qt.txt")
     if os.environ.get("OHM_PRIVATE_SESSION_BUS") != "1":
         # Again, inside a session bus of its own.
@@ -236,7 +254,7 @@ def main():
         return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
                               env=env, check=False).returncode
     return run_case(args.case,
-                    lambda: AccessibleSession(args.out, window_manager=args.case == "orca"),
+                    lambda: AccessibleSession(args.out, window_manager=args.case != "atspi"),
                     lambda session: CASES[args.case](session, args, args.app))
 
 

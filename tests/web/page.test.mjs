@@ -415,6 +415,24 @@ for (const engine of engines) {
       assert.deepEqual((await state(page)).selection, [0, 3]);
     });
 
+    test("at load Shift+arrows act on Edit1's selection as on a field selected by Tab", async () => {
+      // The page holds Edit1's load-time selection with its caret before the
+      // text (for a screen reader) until the first key; the key still finds
+      // the caret after the text, as Tab's selecting leaves it.
+      for (const key of ["Shift+ArrowLeft", "Shift+ArrowRight"]) {
+        await fresh();
+        await page.keyboard.press(key);
+        const atLoad = await state(page);
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Shift+Tab");
+        await page.keyboard.press(key);
+        const byTab = await state(page);
+        assert.equal(atLoad.focused, "Edit1", key);
+        assert.deepEqual(atLoad.selection, key === "Shift+ArrowLeft" ? [0, 0] : [0, 1], key);
+        assert.deepEqual(atLoad.selection, byTab.selection, key);
+      }
+    });
+
     test("the system's keys pass on: Alt+Space, F10 and Alt+letter on a button", async () => {
       await fresh();
       await page.evaluate(() => {

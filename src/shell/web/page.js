@@ -444,6 +444,27 @@
   content.classList.remove("unplaced");
   frame.removeAttribute("aria-hidden");
   focusControl(heart.firstFocus(), "windowActivated");
+  // A screen reader that handles the page's loading late looks for the caret
+  // in the page as it is by then: Orca 43 takes a caret after a field's last
+  // character for the start of what follows, and presents the next field.
+  // So the first field's selection runs from its end to its start (the caret
+  // before the text) until the first key, press or focus change, which finds
+  // it turned back the way the field's own selecting leaves it, before any
+  // of the page's handlers sees the event.
+  const first = document.activeElement;
+  if (fields.includes(first) && first.selectionEnd > first.selectionStart) {
+    first.setSelectionRange(first.selectionStart, first.selectionEnd, "backward");
+    const held = new AbortController();
+    const turnBack = () => {
+      held.abort();
+      if (first.selectionDirection === "backward") {
+        first.setSelectionRange(first.selectionStart, first.selectionEnd, "forward");
+      }
+    };
+    for (const kind of ["keydown", "pointerdown", "mousedown", "focusout"]) {
+      window.addEventListener(kind, turnBack, { capture: true, signal: held.signal });
+    }
+  }
   // When the page became usable, in milliseconds from the start of its loading.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.ready = "true";

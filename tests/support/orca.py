@@ -1,0 +1,108 @@
+"""The Orca screen reader in a test: its accessibility bus, a home of its
+own, and what it says, read from its debug log (each spoken text is logged as
+a "SPEECH OUTPUT" line as it goes to the speech server; speech-dispatcher
+writes the sound to ALSA's null device, as the machine may have no sound
+card).
+
+Orca refuses to start while another Orca of the same user runs anywhere on
+the machine, so the tests that use it never run at the same time (ctest's
+RESOURCE_LOCK orca)."""
+import os
+import re
+import shutil
+import subprocess
+
+from support import processes
+from support.waiting import TestFailure, wait_for
+
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+
+def start_accessibility_bus(env):
+    """The accessibility bus of the session whose environment is env (a
+    private session bus), and the setting that tells toolkits to use it."""
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    if not os.path.exists(launcher):
+        raise TestFailure("at-spi2-core is not installed (scripts/deps/qt.txt)")
+    bus = subprocess.Popen([launcher, "--launch-immediately"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
+                    "true"], env=env, check=False, stderr=subprocess.DEVNULL)
+    return bus
+
+
+def _home(out_dir):
+    """A home of the test's own for Orca and speech-dispatcher."""
+    home = os.path.join(out_dir, "orca-home")
+    shutil.rmtree(home, ignore_errors=True)
+    config = os.path.join(home, ".config", "speech-dispatcher")
+    shutil.copytree("/etc/speech-dispatcher", config)
+    with open(os.path.join(config, "speechd.conf"), "a", encoding="utf-8") as conf:
+        conf.write('\nAudioOutputMethod "alsa"\nAudioALSADevice "null"\n')
+    # Orca opens its debug file with a block buffer: what it has just said
+    # stays in memory until some 8 KB more have been logged, which never
+    # comes when the program falls silent after speaking. Its startup
+    # customizations (run before it speaks) make the file line-buffered.
+    prefs = os.path.join(home, ".local", "share", "orca")
+    os.makedirs(prefs)
+    # And Orca takes itself for hung (and kills itself) when its start, the
+    # speech server's included, takes more than 10 s, as it can on a busy
+    # machine; a minute is what a test waits for it.
+    with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as custom:
+        custom.write("from orca import debug, settings\n"
+                     "if debug.debugFile is not None:\n"
+                     "    debug.debugFile.reconfigure(line_buffering=True)\n"
+                     "settings.timeoutTime = 60\n")
+    runtime = os.path.join(home, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
+
+
+class Orca:
+    """A running Orca. env is updated with its home, so that the programs
+    started with it afterwards share its settings and runtime folder."""
+
+    def __init__(self, env, out_dir):
+        if shutil.which("orca") is None:
+            raise TestFailure("orca is not installed (scripts/deps/qt.txt)")
+        env.update(_home(out_dir))
+        self.log_path = os.path.join(out_dir, "orca-debug.log")
+        if os.path.exists(self.log_path):
+            os.remove(self.log_path)
+        self.output_path = os.path.join(out_dir, "orca-output.log")
+        with open(self.output_path, "wb") as output:
+            self.process = processes.start(["orca", "--debug-file=" + self.log_path], env,
+                                           output)
+        self.wait_ready()
+
+    def wait_ready(self):
+        """Orca is ready when it has said its first words ("Screen reader
+        on"), its own sign that it listens to the accessibility bus."""
+        def probe():
+            if self.process.poll() is not None:
+                raise TestFailure(f"Orca ended with {self.process.returncode}: "
+                                  f"{self.last_words()}")
+            return self.spoken()
+        wait_for("Orca to start speaking", probe, 60, 0.2)
+
+    def last_words(self):
+        """Its output and the end of its debug log, for a failure."""
+        parts = []
+        for path in (self.output_path, self.log_path):
+            if os.path.exists(path):
+                with open(path, encoding="utf-8", errors="replace") as text:
+                    parts.append("".join(text.readlines()[-15:]).strip())
+        return "\n".join(parts)
+
+    def spoken(self):
+        """Every text Orca has said so far, in order."""
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path, encoding="utf-8", errors="replace") as log:
+            return [match.group(1) for match in SPEECH_LINE.finditer(log.read())]
+
+    def stop(self):
+        print("Orca said:\n  " + "\n  ".join(self.spoken()), flush=True)
+        processes.stop(self.process)
