@@ -4,7 +4,7 @@
 "use strict";
 
 (async () => {
-  const heart = await OhmCalcModule();
+  const heart = await loadHeart();
   performance.mark("ohmcalc-heart-ready");
   const layout = heart.layout();
   const root = document.documentElement;

@@ -1,0 +1,121 @@
+// The window heart as the page's script sees it: the WebAssembly module's
+// plain exported functions, each wrapped to take and give the page's own
+// values (numbers, texts, objects). The wrapper only translates; every answer
+// is the heart's.
+//
+// A function answering more than a number answers the address of a row of
+// 32-bit words, read here in order; a text in it is two words, the address
+// and the byte length of its UTF-8. Texts for the heart are written into
+// memory taken from the module and freed once the call returns.
+"use strict";
+
+// The module's bytes, from the string the page holds them in (one character
+// per byte; see embed_wasm.py).
+function wasmBytes(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
+  }
+  return bytes;
+}
+
+async function loadHeart() {
+  const module = await OhmCalcModule({ wasmBinary: wasmBytes(ohmcalcWasmBytes) });
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+
+  // A reader of the answer at `address`: its next number, flag or text.
+  function answer(address) {
+    const bytes = module.HEAPU8;
+    const words = new Int32Array(bytes.buffer);
+    let at = address >> 2;
+    const int = () => words[at++];
+    return {
+      int,
+      flag: () => int() !== 0,
+      text() {
+        const start = int();
+        return decoder.decode(bytes.subarray(start, start + int()));
+      },
+    };
+  }
+
+  // Calls `exported` with each of `texts` as its address and byte length,
+  // after the other arguments.
+  function withTexts(exported, args, texts) {
+    const written = texts.map((text) => {
+      const bytes = encoder.encode(text);
+      const address = module._malloc(bytes.length + 1);
+      module.HEAPU8.set(bytes, address);
+      return [address, bytes.length];
+    });
+    try {
+      return exported(...args, ...written.flat());
+    } finally {
+      for (const [address] of written) {
+        module._free(address);
+      }
+    }
+  }
+
+  return {
+    layout() {
+      const a = answer(module._ohm_layout());
+      const caption = a.text();
+      const width = a.int();
+      const height = a.int();
+      const tabRing = Array.from({ length: a.int() }, a.int);
+      const controls = Array.from({ length: a.int() }, () => ({
+        name: a.text(),
+        kind: a.text(),
+        text: a.text(),
+        labelFor: a.int(),
+      }));
+      return { caption, width, height, tabRing, controls };
+    },
+    windowFontHeight: (density) => module._ohm_window_font_height(density),
+    // `captionWidth(caption)` is asked by the heart's rule while it places.
+    placeControls(textHeight, captionWidth) {
+      module.captionWidth = captionWidth;
+      try {
+        const a = answer(module._ohm_place_controls(textHeight));
+        const scrollWidth = a.int();
+        const scrollHeight = a.int();
+        const controls = Array.from({ length: a.int() }, () => ({
+          left: a.int(),
+          top: a.int(),
+          width: a.int(),
+          height: a.int(),
+        }));
+        return { controls, scrollWidth, scrollHeight };
+      } finally {
+        delete module.captionWidth;
+      }
+    },
+    keyAction(focused, key, shift, ctrl, alt) {
+      const a = answer(withTexts(module._ohm_key_action, [focused, shift, ctrl, alt], [key]));
+      return { kind: a.text(), target: a.int(), backward: a.flag() };
+    },
+    firstFocus: () => module._ohm_first_focus(),
+    focusEvent: (name) => withTexts(module._ohm_focus_event, [], [name]),
+    forgetFocusEvent: () => module._ohm_forget_focus_event(),
+    focusGained(index) {
+      const a = answer(module._ohm_focus_gained(index));
+      return { selectAll: a.flag(), defaultButton: a.int() };
+    },
+    pastedFieldText: (pasted) =>
+      answer(withTexts(module._ohm_pasted_field_text, [], [pasted])).text(),
+    click(button, texts) {
+      const a = answer(withTexts(module._ohm_click, [button], texts.slice(0, 3)));
+      return Array.from({ length: a.int() }, () => {
+        const kind = a.text();
+        const control = a.int();
+        const text = a.text();
+        const caption = a.text();
+        return kind === "setText" ? { kind, control, text } : { kind, text, caption };
+      });
+    },
+    loadNumberFormat: () => String.fromCharCode(module._ohm_load_number_format()),
+    applicationTitle: () => answer(module._ohm_application_title()).text(),
+  };
+}
