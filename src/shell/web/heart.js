@@ -20,7 +20,17 @@ function wasmBytes(text) {
 }
 
 async function loadHeart() {
-  const module = await OhmCalcModule({ wasmBinary: wasmBytes(ohmcalcWasmBytes) });
+  // Compiled and instantiated at once, while the page is read: small as it
+  // is, the module compiles in a few milliseconds, and a compile in the
+  // background would only hand it back a turn of the event loop later.
+  const module = await OhmCalcModule({
+    instantiateWasm(imports, receiveInstance) {
+      const compiled = new WebAssembly.Module(wasmBytes(ohmcalcWasmBytes));
+      const instance = new WebAssembly.Instance(compiled, imports);
+      receiveInstance(instance, compiled);
+      return instance.exports;
+    },
+  });
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
 

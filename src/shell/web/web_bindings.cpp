@@ -172,6 +172,21 @@ ohm::FocusTracker& Tracker() {
   return tracker;
 }
 
+// The decimal separator of the browser's language, read at the first
+// calculation unless the page asked for it before. Reading it is the
+// browser's first use of its number formats, which costs more than all the
+// rest of the start-up together, so the page asks for it once the window is
+// usable rather than before.
+bool& NumberFormatLoaded() {
+  static bool loaded = false;
+  return loaded;
+}
+
+void LoadNumberFormat() {
+  ohm::LoadNumberFormat();
+  NumberFormatLoaded() = true;
+}
+
 // The three fields of one click as the page sent them.
 class ClickFields : public ohm::FormFields {
  public:
@@ -317,6 +332,9 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1
   std::vector<ohm::shell::ClickEffect> effects;
   const std::optional<ControlId> control = ToControl(button);
   if (control && ohm::IsButton(*control)) {
+    if (!NumberFormatLoaded()) {
+      LoadNumberFormat();
+    }
     ClickFields fields({std::string(PageText(text1, length1)),
                         std::string(PageText(text2, length2)),
                         std::string(PageText(text3, length3))});
@@ -340,7 +358,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1
 
 // Reads the decimal separator from the browser's language again; answers it.
 EMSCRIPTEN_KEEPALIVE int ohm_load_number_format() {
-  ohm::LoadNumberFormat();
+  LoadNumberFormat();
   return static_cast<unsigned char>(ohm::DecimalChar());
 }
 
@@ -353,9 +371,9 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_application_title() {
 }  // extern "C"
 
 int main() {
-  // Start-up, as the desktop program's: a clean floating-point unit and the
-  // decimal separator of the user's language.
+  // Start-up, as the desktop program's: a clean floating-point unit. The
+  // decimal separator of the user's language follows (see LoadNumberFormat
+  // above), before any number is read or written.
   ohm::ResetFloatUnit();
-  ohm::LoadNumberFormat();
   return 0;
 }
