@@ -1,42 +1,20 @@
 // The window heart as the page's script sees it: the WebAssembly module's
 // plain exported functions, each wrapped to take and give the page's own
 // values (numbers, texts, objects). The wrapper only translates; every answer
-// is the heart's.
+// is the heart's. Linked into the module's glue, whose names it uses (the
+// exported functions, the heap, the allocator), as its `heart()`.
 //
 // A function answering more than a number answers the address of a row of
 // 32-bit words, read here in order; a text in it is two words, the address
 // and the byte length of its UTF-8. Texts for the heart are written into
 // memory taken from the module and freed once the call returns.
-"use strict";
-
-// The module's bytes, from the string the page holds them in (one character
-// per byte; see embed_wasm.py).
-function wasmBytes(text) {
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    bytes[i] = text.charCodeAt(i);
-  }
-  return bytes;
-}
-
-async function loadHeart() {
-  // Compiled and instantiated at once, while the page is read: small as it
-  // is, the module compiles in a few milliseconds, and a compile in the
-  // background would only hand it back a turn of the event loop later.
-  const module = await OhmCalcModule({
-    instantiateWasm(imports, receiveInstance) {
-      const compiled = new WebAssembly.Module(wasmBytes(ohmcalcWasmBytes));
-      const instance = new WebAssembly.Instance(compiled, imports);
-      receiveInstance(instance, compiled);
-      return instance.exports;
-    },
-  });
+Module["heart"] = () => {
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
 
   // A reader of the answer at `address`: its next number, flag or text.
   function answer(address) {
-    const bytes = module.HEAPU8;
+    const bytes = HEAPU8;
     const words = new Int32Array(bytes.buffer);
     let at = address >> 2;
     const int = () => words[at++];
@@ -55,22 +33,24 @@ async function loadHeart() {
   function withTexts(exported, args, texts) {
     const written = texts.map((text) => {
       const bytes = encoder.encode(text);
-      const address = module._malloc(bytes.length + 1);
-      module.HEAPU8.set(bytes, address);
-      return [address, bytes.length];
+      const address = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, address);
+      return { address, length: bytes.length };
     });
     try {
-      return exported(...args, ...written.flat());
+      return exported(...args, ...written.flatMap((text) => [text.address, text.length]));
     } finally {
-      for (const [address] of written) {
-        module._free(address);
+      // (An element-wise loop: the link's JavaScript optimiser mangles a
+      // destructuring for-of.)
+      for (const text of written) {
+        _free(text.address);
       }
     }
   }
 
   return {
     layout() {
-      const a = answer(module._ohm_layout());
+      const a = answer(_ohm_layout());
       const caption = a.text();
       const width = a.int();
       const height = a.int();
@@ -83,12 +63,12 @@ async function loadHeart() {
       }));
       return { caption, width, height, tabRing, controls };
     },
-    windowFontHeight: (density) => module._ohm_window_font_height(density),
+    windowFontHeight: (density) => _ohm_window_font_height(density),
     // `captionWidth(caption)` is asked by the heart's rule while it places.
     placeControls(textHeight, captionWidth) {
-      module.captionWidth = captionWidth;
+      Module["captionWidth"] = captionWidth;
       try {
-        const a = answer(module._ohm_place_controls(textHeight));
+        const a = answer(_ohm_place_controls(textHeight));
         const scrollWidth = a.int();
         const scrollHeight = a.int();
         const controls = Array.from({ length: a.int() }, () => ({
@@ -99,24 +79,24 @@ async function loadHeart() {
         }));
         return { controls, scrollWidth, scrollHeight };
       } finally {
-        delete module.captionWidth;
+        delete Module["captionWidth"];
       }
     },
     keyAction(focused, key, shift, ctrl, alt) {
-      const a = answer(withTexts(module._ohm_key_action, [focused, shift, ctrl, alt], [key]));
+      const a = answer(withTexts(_ohm_key_action, [focused, shift, ctrl, alt], [key]));
       return { kind: a.text(), target: a.int(), backward: a.flag() };
     },
-    firstFocus: () => module._ohm_first_focus(),
-    focusEvent: (name) => withTexts(module._ohm_focus_event, [], [name]),
-    forgetFocusEvent: () => module._ohm_forget_focus_event(),
+    firstFocus: () => _ohm_first_focus(),
+    focusEvent: (name) => withTexts(_ohm_focus_event, [], [name]),
+    forgetFocusEvent: () => _ohm_forget_focus_event(),
     focusGained(index) {
-      const a = answer(module._ohm_focus_gained(index));
+      const a = answer(_ohm_focus_gained(index));
       return { selectAll: a.flag(), defaultButton: a.int() };
     },
     pastedFieldText: (pasted) =>
-      answer(withTexts(module._ohm_pasted_field_text, [], [pasted])).text(),
+      answer(withTexts(_ohm_pasted_field_text, [], [pasted])).text(),
     click(button, texts) {
-      const a = answer(withTexts(module._ohm_click, [button], texts.slice(0, 3)));
+      const a = answer(withTexts(_ohm_click, [button], texts.slice(0, 3)));
       return Array.from({ length: a.int() }, () => {
         const kind = a.text();
         const control = a.int();
@@ -125,7 +105,7 @@ async function loadHeart() {
         return kind === "setText" ? { kind, control, text } : { kind, text, caption };
       });
     },
-    loadNumberFormat: () => String.fromCharCode(module._ohm_load_number_format()),
-    applicationTitle: () => answer(module._ohm_application_title()).text(),
+    loadNumberFormat: () => String.fromCharCode(_ohm_load_number_format()),
+    applicationTitle: () => answer(_ohm_application_title()).text(),
   };
 }
