@@ -47,6 +47,10 @@ EM_JS(int, OhmCaptionWidth, (const char* caption, int length), {
 });
 // clang-format on
 
+int CaptionWidth(std::string_view caption) {
+  return OhmCaptionWidth(caption.data(), static_cast<int>(caption.size()));
+}
+
 using ohm::ControlId;
 
 // One answer under construction: its words, and the texts it points into.
@@ -250,10 +254,7 @@ EMSCRIPTEN_KEEPALIVE int ohm_window_font_height(int density) {
 // top, width and height of each.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight) {
   const ohm::FontMeasure measure{textHeight, [textHeight](std::string_view caption) {
-                                   return ohm::Size{
-                                       OhmCaptionWidth(caption.data(),
-                                                       static_cast<int>(caption.size())),
-                                       textHeight};
+                                   return ohm::Size{CaptionWidth(caption), textHeight};
                                  }};
   const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
   const ohm::Size range = ohm::ScrollRange(placed);
@@ -268,8 +269,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight) {
 // What a key does while control `focused` has the focus: its kind, the
 // target control and whether it goes backward.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_key_action(int focused, bool shift, bool ctrl,
-                                                        bool alt, const char* key,
-                                                        int keyLength) {
+                                                        bool alt, const char* key, int keyLength) {
   Answer& answer = NewAnswer();
   const std::optional<ControlId> control = ToTabStop(focused);
   if (!control) {
