@@ -107,7 +107,12 @@ class EnginePage {
       up: (key) => this.keyUp(splitChord(key).key),
       type: (text) => this.typeText(text),
     };
-    this.mouse = { click: (x, y) => this.clickAt(x, y) };
+    this.mouse = {
+      click: (x, y) => this.clickAt(x, y),
+      // The left button pressed at one point and released at another.
+      press: (x, y) => this.pressAt(x, y),
+      release: (x, y) => this.releaseAt(x, y),
+    };
   }
 
   // Opens the page and waits until it is usable (the first focus is set).
@@ -188,6 +193,14 @@ class LibraryPage extends EnginePage {
   clickAt(x, y) {
     return this.page.mouse.click(x, y);
   }
+  async pressAt(x, y) {
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.down();
+  }
+  async releaseAt(x, y) {
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.up();
+  }
   keyDown(key) {
     return this.page.keyboard.down(key === "Space" ? " " : key);
   }
@@ -266,17 +279,26 @@ class WebKitPage extends EnginePage {
   actions(source) {
     return this.command("POST", "/actions", { actions: [source] });
   }
-  clickAt(x, y) {
+  // The mouse moved to (x, y), then the left button's `steps` there.
+  pointerAt(x, y, ...steps) {
     return this.actions({
       type: "pointer",
       id: "mouse",
       parameters: { pointerType: "mouse" },
       actions: [
         { type: "pointerMove", origin: "viewport", x: Math.round(x), y: Math.round(y) },
-        { type: "pointerDown", button: 0 },
-        { type: "pointerUp", button: 0 },
+        ...steps.map((type) => ({ type, button: 0 })),
       ],
     });
+  }
+  clickAt(x, y) {
+    return this.pointerAt(x, y, "pointerDown", "pointerUp");
+  }
+  pressAt(x, y) {
+    return this.pointerAt(x, y, "pointerDown");
+  }
+  releaseAt(x, y) {
+    return this.pointerAt(x, y, "pointerUp");
   }
   keyDown(key) {
     return this.actions({
@@ -358,9 +380,12 @@ export function webkitHasLocale(locale) {
   return execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n").includes(name);
 }
 
-async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled) {
+async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
   if (!webAssemblyEnabled) {
     throw new Error(webkitKeepsWebAssembly);
+  }
+  if (forcedColors) {
+    throw new Error(webkitHasNoForcedColors);
   }
   const xvfb = await startXvfb();
   const port = await freePort();
@@ -427,7 +452,7 @@ async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled) {
   }
 }
 
-async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
+async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: firefoxPath,
@@ -438,6 +463,9 @@ async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
       "intl.locale.requested": locale,
       "javascript.enabled": javaScriptEnabled,
       "javascript.options.wasm": webAssemblyEnabled,
+      // The user's colours over the page's, always: Firefox's high-contrast
+      // setting, under which pages see forced colours.
+      ...(forcedColors ? { "browser.display.document_color_use": 2 } : {}),
     },
   });
   // A tab of our own: the one Firefox starts with never gets the focus, so
@@ -451,10 +479,14 @@ async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled) {
 // page is the engine's page object.
 // JavaScript is switched off by each engine's own switch; WebAssembly by
 // Firefox's own, in Chromium by removing it before the page runs, and not
-// at all in WebKit.
+// at all in WebKit. Forced colours are Chromium's emulation and Firefox's
+// high-contrast preference; WebKitGTK has no such mode.
 export const webkitKeepsWebAssembly =
   "webkit: neither MiniBrowser nor classic WebDriver can take WebAssembly away " +
   "(JavaScriptCore's JSC_useWebAssembly=false left it in the page here)";
+export const webkitHasNoForcedColors =
+  "webkit: WebKitGTK's MiniBrowser has no setting for a forced-colours mode and WebDriver " +
+  "no emulation of one (its pages see forced-colors: none)";
 export async function openBrowser(
   engine,
   {
@@ -462,17 +494,21 @@ export async function openBrowser(
     javaScriptEnabled = true,
     webAssemblyEnabled = true,
     deviceScaleFactor = 1,
+    forcedColors = false,
   } = {},
 ) {
   switch (engine) {
     case "chromium": {
       const b = await launch({ locale, javaScriptEnabled, webAssemblyEnabled, deviceScaleFactor });
+      if (forcedColors) {
+        await b.page.emulateMedia({ forcedColors: "active" });
+      }
       return { page: new ChromiumPage(b.page), close: () => b.close() };
     }
     case "firefox":
-      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled);
+      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
     case "webkit":
-      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled);
+      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
     default:
       throw new Error(`no such engine: ${engine}`);
   }

@@ -92,13 +92,7 @@ for (const engine of engines) {
       assert.deepEqual((await state(page)).fields, ["5", "0", "0"]);
     });
 
-    // Firefox measures the 0 of the window font as 14 px where the others
-    // measure 13, so the page places the controls for a bigger font there: a
-    // known fault of the page's font measurement, kept visible as a todo.
-    const fontTodo =
-      engine === "firefox" ? "firefox measures the window font's 0 as 14 px, not 13" : false;
-
-    test("lays the controls out at their stored places in a font whose 0 is 13 px high", { todo: fontTodo }, async () => {
+    test("lays the controls out at their stored places in a font whose 0 is 13 px high", async () => {
       await fresh();
       const placed = await page.evaluate(() => {
         const content = document.getElementById("content").getBoundingClientRect();
@@ -126,7 +120,7 @@ for (const engine of engines) {
       assert.equal(placed.Label1[3], 13);
     });
 
-    test("scroll bars show only while the client area is smaller than the controls' extent", { todo: fontTodo }, async () => {
+    test("scroll bars show only while the client area is smaller than the controls' extent", async () => {
       await fresh();
       const at = (width) =>
         page.evaluate((w) => {
@@ -229,6 +223,21 @@ for (const engine of engines) {
       ]);
       await page.keyboard.press("Tab");
       assert.deepEqual((await state(page)).defaults, []);
+    });
+
+    test("a press on a button's caption takes the focus at once; released off the button it clicks nothing", async () => {
+      await fresh();
+      const button = await page.boundingBox("#Button2 .caption");
+      await page.mouse.press(button.x + button.width / 2, button.y + button.height / 2);
+      const pressed = await state(page);
+      assert.equal(pressed.focused, "Button2");
+      assert.deepEqual(pressed.defaults, ["Button2"]);
+      const window = await page.boundingBox("#window");
+      await page.mouse.release(window.x + 8, window.y + window.height - 8);
+      const released = await state(page);
+      assert.deepEqual(released.fields, ["0", "0", "0"]);
+      assert.equal(released.focused, "Button2");
+      assert.equal(released.box, null);
     });
 
     test("Enter clicks only the focused button, and only without Shift, Ctrl or Alt", async () => {

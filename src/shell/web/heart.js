@@ -20,6 +20,8 @@ Module["heart"] = () => {
     const int = () => words[at++];
     return {
       int,
+      // A double's bits in two words, low word first (wasm is little-endian).
+      double: () => new Float64Array(Int32Array.of(int(), int()).buffer)[0],
       flag: () => int() !== 0,
       text() {
         const start = int();
@@ -65,10 +67,10 @@ Module["heart"] = () => {
     },
     windowFontHeight: (density) => _ohm_window_font_height(density),
     // `captionWidth(caption)` is asked by the heart's rule while it places.
-    placeControls(textHeight, captionWidth) {
+    placeControls(textHeight, captionWidth, buttonFrame) {
       Module["captionWidth"] = captionWidth;
       try {
-        const a = answer(_ohm_place_controls(textHeight));
+        const a = answer(_ohm_place_controls(textHeight, buttonFrame));
         const scrollWidth = a.int();
         const scrollHeight = a.int();
         const controls = Array.from({ length: a.int() }, () => ({
@@ -76,6 +78,7 @@ Module["heart"] = () => {
           top: a.int(),
           width: a.int(),
           height: a.int(),
+          captionScale: a.double(),
         }));
         return { controls, scrollWidth, scrollHeight };
       } finally {

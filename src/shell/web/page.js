@@ -50,7 +50,11 @@
       element.spellcheck = false;
       element.autocomplete = "off";
     } else {
-      element.textContent = c.text;
+      // The caption in an element of its own, which can be drawn condensed.
+      const caption = document.createElement("span");
+      caption.className = "caption";
+      caption.textContent = c.text;
+      element.append(caption);
       if (c.kind === "button") {
         element.type = "button";
       }
@@ -63,6 +67,7 @@
       controls[index].htmlFor = controls[c.labelFor].id;
     }
   });
+  const captions = controls.map((element) => element.querySelector(".caption"));
   const ofKind = (kind) => controls.filter((_, index) => layout.controls[index].kind === kind);
   const fields = ofKind("field");
   const buttons = ofKind("button");
@@ -81,35 +86,72 @@
 
   // Places the controls for the font the browser delivers: the height of "0"
   // in it and the widths of the captions, measured here in the heart's
-  // pixels; the rule is the heart's.
+  // pixels; the rule is the heart's, and so is how far a caption wider than
+  // its control's room is condensed.
   async function placeControls() {
     // The font from its longhand properties: the `font` shorthand reads
     // empty where the browser overrides the page's colours (forced colours),
     // and a canvas given an empty font measures in its own default.
     const style = getComputedStyle(labels[0]);
-    const font = [style.fontStyle, style.fontWeight, style.fontSize, style.fontFamily].join(" ");
+    const fontAt = (size) =>
+      [style.fontStyle, style.fontWeight, `${size}px`, style.fontFamily].join(" ");
+    const size = parseFloat(style.fontSize);
+    const font = fontAt(size);
     try {
       await document.fonts.load(font, "0");
     } catch (e) {
       // A font that cannot load leaves the fallback, measured the same way.
     }
     const context = document.createElement("canvas").getContext("2d");
-    context.font = font;
+    // The cell height of "0" from the font's own ascent and descent. Engines
+    // round each to whole pixels at the size they are asked for, Firefox
+    // upwards (DejaVu Sans Condensed's 10.2 + 2.6 at 11 px gives it 11 + 3),
+    // so the cell is measured at a size many times the font's, where that
+    // rounding is a small fraction of a pixel, and scaled back.
+    const magnified = 64;
+    context.font = fontAt(size * magnified);
     const metrics = context.measureText("0");
     const textHeight = Math.round(
-      (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) * ratio);
-    const placed = heart.placeControls(
-      textHeight, (caption) => Math.round(context.measureText(caption).width * ratio));
+      ((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / magnified) * ratio);
+    // Widths at the font's own size: what the browser draws.
+    context.font = font;
+    const widths = new Map();
+    const captionWidth = (caption) => {
+      widths.set(caption, context.measureText(caption).width);
+      return Math.round(widths.get(caption) * ratio);
+    };
+    const buttonStyle = getComputedStyle(buttons[0]);
+    const buttonFrame = Math.ceil(
+      (parseFloat(buttonStyle.borderLeftWidth) + parseFloat(buttonStyle.paddingLeft)) * ratio);
+    const placed = heart.placeControls(textHeight, captionWidth, buttonFrame);
     placed.controls.forEach((rect, index) => {
       const style = controls[index].style;
       style.left = css(rect.left);
       style.top = css(rect.top);
       style.width = css(rect.width);
       style.height = css(rect.height);
+      drawCaption(index, rect.captionScale, widths);
     });
     content.style.width = css(placed.scrollWidth);
     content.style.height = css(placed.scrollHeight);
     root.dataset.textHeight = String(textHeight);
+  }
+
+  // Draws a caption condensed horizontally by `scale` (1: as it is). A
+  // label's caption keeps its left edge; a button's stays centred, its box
+  // narrowed in the line by what the condensing takes off, so that the
+  // browser centres it as it centres a caption that fits.
+  function drawCaption(index, scale, widths) {
+    const caption = captions[index];
+    if (!caption) {
+      return;
+    }
+    const condensed = scale < 1;
+    caption.classList.toggle("condensed", condensed);
+    caption.style.transform = condensed ? `scaleX(${scale})` : "";
+    const off = condensed ? (widths.get(caption.textContent) * (1 - scale)) / 2 : 0;
+    caption.style.marginInline =
+      condensed && layout.controls[index].kind === "button" ? `${-off}px` : "";
   }
   await placeControls();
   performance.mark("ohmcalc-controls-placed");
@@ -131,6 +173,8 @@
   window.addEventListener("resize", fitToWidth);
 
   const indexOf = (element) => controls.indexOf(element);
+  // The control a press lands in: the press may hit its caption.
+  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
 
   // Moves the focus, telling the heart's focus tracker why first.
   function focusControl(index, why) {
@@ -166,7 +210,7 @@
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
   content.parentElement.addEventListener("mousedown", (event) => {
-    if (event.button === 0 && tabStops.has(indexOf(event.target))) {
+    if (event.button === 0 && tabStops.has(controlAt(event.target))) {
       heart.focusEvent("mousePress");
     } else {
       event.preventDefault();

@@ -6,9 +6,9 @@
 // Plain exported functions, read by the small wrapper in heart.js: a function
 // that answers more than one number answers the address of a row of 32-bit
 // words (an answer), in which a text is two words, the address and the length
-// in bytes of its UTF-8. An answer and its texts stay valid until the next
-// call. Texts from the page come the same way, as an address and a length, in
-// memory the page owns.
+// in bytes of its UTF-8, and a double is two words, its bits low word first.
+// An answer and its texts stay valid until the next call. Texts from the page
+// come the same way, as an address and a length, in memory the page owns.
 //
 // A click runs to its end inside one call and answers with its effects as
 // shell/common gives them, in order: the math library's report, the field
@@ -18,6 +18,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <forward_list>
@@ -30,6 +31,7 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
+#include "form/caption_fit.h"
 #include "form/field_paste.h"
 #include "form/focus_tracker.h"
 #include "platform/platform.h"
@@ -58,6 +60,13 @@ class Answer {
  public:
   Answer& Int(int value) {
     words_.push_back(value);
+    return *this;
+  }
+  // A double's bits, low word first.
+  Answer& Double(double value) {
+    const auto halves = std::bit_cast<std::array<std::int32_t, 2>>(value);
+    words_.push_back(halves[0]);
+    words_.push_back(halves[1]);
     return *this;
   }
   Answer& Text(std::string_view text) {
@@ -249,19 +258,28 @@ EMSCRIPTEN_KEEPALIVE int ohm_window_font_height(int density) {
 }
 
 // Where the controls go for the font the page got: `textHeight` is what "0"
-// measures in it, a caption's advance comes from the page's `captionWidth`.
-// Answers the scroll width and height, the number of controls, then left,
-// top, width and height of each.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight) {
+// measures in it, a caption's advance comes from the page's `captionWidth`,
+// and `buttonFrame` is the width of a button's frame on each side. Answers the
+// scroll width and height (of the controls as drawn), the number of controls,
+// then of each its left, top, width and height and the horizontal scale its
+// caption is drawn at, as a double in two words (low word first).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight, int buttonFrame) {
   const ohm::FontMeasure measure{textHeight, [textHeight](std::string_view caption) {
                                    return ohm::Size{CaptionWidth(caption), textHeight};
                                  }};
   const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
-  const ohm::Size range = ohm::ScrollRange(placed);
+  const auto fitted = ohm::FitCaptions(ohm::StoredLayout(), placed, measure, buttonFrame);
+  std::array<ohm::Rect, ohm::kControlCount> drawn{};
+  for (std::size_t i = 0; i < fitted.size(); ++i) {
+    drawn[i] = fitted[i].rect;
+  }
+  const ohm::Size range = ohm::ScrollRange(drawn);
   Answer& answer = NewAnswer();
-  answer.Int(range.width).Int(range.height).Int(static_cast<int>(placed.size()));
-  for (const ohm::Rect& rect : placed) {
+  answer.Int(range.width).Int(range.height).Int(static_cast<int>(fitted.size()));
+  for (const ohm::FittedControl& control : fitted) {
+    const ohm::Rect& rect = control.rect;
     answer.Int(rect.left).Int(rect.top).Int(rect.width).Int(rect.height);
+    answer.Double(control.captionScale);
   }
   return answer.Words();
 }
