@@ -45,8 +45,10 @@ cmake --build --preset wasm -j "$jobs"
 page=build/wasm/src/shell/web/ohmcalc.html
 size=$(gzip -9 -c "$page" | wc -c)
 echo "web: $page is $(wc -c <"$page") bytes, $size bytes gzip -9"
-if ((size > 100 * 1024)); then
-  echo "web: the page with its WebAssembly exceeds 100 KB compressed" >&2
+# The goal is 40 KiB (docs/performance.md); this catches a step back (a
+# binding library, base64, printf), not a few hundred bytes of new code.
+if ((size > 44 * 1024)); then
+  echo "web: the page with its WebAssembly exceeds 44 KiB compressed" >&2
   exit 1
 fi
 
@@ -65,5 +67,5 @@ fi
 echo "--- the page in Chromium, Firefox ESR and WebKitGTK"
 (cd tests/web && node --test)
 
-echo "--- start-up figure (report only)"
-node bench/web/startup.mjs 10 || echo "web: the start-up figure could not be taken (report only)"
+echo "--- start-up figure against a static page (report only)"
+node bench/web/startup.mjs 20 || echo "web: the start-up figure could not be taken (report only)"

@@ -11,10 +11,15 @@ endif()
 include("${OHM_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
 # The core reports every failure by throwing: exceptions on, in every object
-# and at the link. The C++ library predates std::bit_cast: a stand-in over
-# the compiler's builtin comes before every source.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/../emscripten/bit_cast.h")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+# and at the link. WebAssembly's own exception handling, not emscripten's
+# emulation through JavaScript (which wraps every call that may throw in a
+# call out to JavaScript and back): smaller code, no glue, and offered by
+# every engine the page runs in and by Node 18. The C++ library predates
+# std::bit_cast: a stand-in over the compiler's builtin comes before every
+# source.
+set(CMAKE_CXX_FLAGS_INIT
+    "-fwasm-exceptions -include ${CMAKE_CURRENT_LIST_DIR}/../emscripten/bit_cast.h")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 
 # Programs run by Node (OHM_WASM_NODE): files and standard streams are the
 # host's own (byte for byte, no line buffering of their own), and the module

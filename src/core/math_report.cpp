@@ -53,7 +53,10 @@ void ReportMathError(std::string_view functionName, std::string_view kindName) {
     if (const MathReportPresenter& presenter = Presenter()) {
       presenter(text, caption);
     } else {
-      std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+      // Put together and written whole, without the formatted-print
+      // machinery, which nothing else of the core needs.
+      const std::string line = caption + ": " + text + "\n";
+      std::fputs(line.c_str(), stderr);
     }
   } catch (...) {
     // The report raises nothing: the caller goes on with its default result.

@@ -47,6 +47,12 @@ const chromiumFlags = [
   "--disable-sync",
 ];
 
+// Debian's Chromium with no context of its own, for a benchmark that opens
+// each page in a fresh context.
+export function launchChromium() {
+  return chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumFlags });
+}
+
 // Debian's Chromium through playwright-core. A persistent context is the only
 // way to hand Chromium a profile folder of our own (--user-data-dir); `locale`
 // sets navigator.language and the Accept-Language of the page. The start-up

@@ -4,7 +4,7 @@
 "use strict";
 
 (async () => {
-  const heart = await OhmCalcModule();
+  const heart = await loadHeart();
   performance.mark("ohmcalc-heart-ready");
   const layout = heart.layout();
   const root = document.documentElement;
@@ -432,11 +432,13 @@
     button.addEventListener("click", () => runClick(indexOf(button)));
   }
 
-  // The decimal separator follows the browser's language.
-  window.addEventListener("languagechange", () => {
+  // The decimal separator follows the browser's language. It is first read
+  // once the window is usable (the browser's number formats are slow to wake;
+  // a click before that reads it itself).
+  const loadNumberFormat = () => {
     document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
-  });
-  document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
+  };
+  window.addEventListener("languagechange", loadNumberFormat);
 
   // The window appears to a screen reader together with its focused
   // field, in one step: shown any earlier, a reader that presents the page
@@ -468,4 +470,5 @@
   // When the page became usable, in milliseconds from the start of its loading.
   document.documentElement.dataset.readyMs = performance.now().toFixed(1);
   document.documentElement.dataset.ready = "true";
+  setTimeout(loadNumberFormat);
 })();

@@ -3,21 +3,30 @@
 // each handed to the page's script as it is. The page only draws and delivers:
 // every decision is made here.
 //
+// Plain exported functions, read by the small wrapper in heart.js: a function
+// that answers more than one number answers the address of a row of 32-bit
+// words (an answer), in which a text is two words, the address and the length
+// in bytes of its UTF-8, and a double is two words, its bits low word first.
+// An answer and its texts stay valid until the next call. Texts from the page
+// come the same way, as an address and a length, in memory the page owns.
+//
 // A click runs to its end inside one call and answers with its effects as
 // shell/common gives them, in order: the math library's report, the field
 // written, the error box. The page plays them back, awaiting each box, so the
 // report comes before the field shows NAN, as on the desktop where the
 // report's box holds the calculation up.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include <emscripten.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
-#include <exception>
+#include <cstdint>
+#include <forward_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/float_unit.h"
 #include "core/number_text.h"
@@ -31,11 +40,65 @@
 
 namespace {
 
-using emscripten::val;
+// The page's width of a caption in the heart's pixels, measured in the font
+// the page draws with (the wrapper's `captionWidth` of the placement under
+// way).
+// clang-format off
+EM_JS(int, OhmCaptionWidth, (const char* caption, int length), {
+  return Module["captionWidth"](UTF8ToString(caption, length));
+});
+// clang-format on
+
+int CaptionWidth(std::string_view caption) {
+  return OhmCaptionWidth(caption.data(), static_cast<int>(caption.size()));
+}
+
 using ohm::ControlId;
 
+// One answer under construction: its words, and the texts it points into.
+class Answer {
+ public:
+  Answer& Int(int value) {
+    words_.push_back(value);
+    return *this;
+  }
+  // A double's bits, low word first.
+  Answer& Double(double value) {
+    const auto halves = std::bit_cast<std::array<std::int32_t, 2>>(value);
+    words_.push_back(halves[0]);
+    words_.push_back(halves[1]);
+    return *this;
+  }
+  Answer& Text(std::string_view text) {
+    words_.push_back(static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(text.data())));
+    words_.push_back(static_cast<std::int32_t>(text.size()));
+    return *this;
+  }
+  // A text formed for this answer, kept with it.
+  Answer& OwnText(std::string text) {
+    owned_.push_front(std::move(text));
+    return Text(owned_.front());
+  }
+  [[nodiscard]] const std::int32_t* Words() const { return words_.data(); }
+
+ private:
+  std::vector<std::int32_t> words_;
+  std::forward_list<std::string> owned_;
+};
+
+// The answer of the latest call, emptied for the next.
+Answer& NewAnswer() {
+  static Answer answer;
+  answer = Answer();
+  return answer;
+}
+
+std::string_view PageText(const char* data, int length) {
+  return {data, static_cast<std::size_t>(length)};
+}
+
 // The page's word for a control's kind.
-const char* KindOf(ohm::ControlClass controlClass) {
+std::string_view KindOf(ohm::ControlClass controlClass) {
   switch (controlClass) {
     case ohm::ControlClass::TLabel:
       return "label";
@@ -66,79 +129,10 @@ std::optional<ControlId> ToTabStop(int index) {
 
 int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
 
-val RectValue(const ohm::Rect& rect) {
-  val out = val::object();
-  out.set("left", rect.left);
-  out.set("top", rect.top);
-  out.set("width", rect.width);
-  out.set("height", rect.height);
-  return out;
-}
-
 // The application title, formed once from the page's file name.
 const std::string& Title() {
   static const std::string title = ohm::shell::ApplicationTitle(ohm::platform::ProgramPath());
   return title;
-}
-
-// What the page builds the window from: its caption and outer size, the tab
-// ring, and per control (in the heart's index order) its name, kind, text and
-// the field a label names (-1 for none).
-val Layout() {
-  const ohm::WindowLayout& layout = ohm::StoredLayout();
-  val out = val::object();
-  out.set("caption", std::string(layout.caption));
-  out.set("width", layout.width);
-  out.set("height", layout.height);
-  val ring = val::array();
-  for (const ControlId id : ohm::kTabRing) {
-    ring.call<void>("push", ToIndex(id));
-  }
-  out.set("tabRing", ring);
-  val controls = val::array();
-  for (const ohm::ControlLayout& c : layout.controls) {
-    val control = val::object();
-    control.set("name", std::string(c.name));
-    control.set("kind", std::string(KindOf(c.controlClass)));
-    control.set("text", std::string(c.text));
-    control.set("labelFor", c.labelFor ? ToIndex(*c.labelFor) : -1);
-    controls.call<void>("push", control);
-  }
-  out.set("controls", controls);
-  return out;
-}
-
-// The window font's height in pixels at `density` (negative: the height of
-// the characters without internal leading).
-int WindowFontHeight(int density) {
-  return ohm::FontHeightForDensity(ohm::StoredLayout(), density);
-}
-
-// Where the controls go for the font the page got: `textHeight` is what "0"
-// measures in it, `captionWidth(caption)` a caption's advance in pixels and
-// `buttonFrame` the width of a button's frame on each side. Each control's
-// rectangle comes with the horizontal scale its caption is drawn at.
-val PlaceControls(int textHeight, val captionWidth, int buttonFrame) {
-  const ohm::FontMeasure measure{
-      textHeight, [&captionWidth, textHeight](std::string_view caption) {
-        return ohm::Size{captionWidth(std::string(caption)).as<int>(), textHeight};
-      }};
-  const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
-  const auto fitted = ohm::FitCaptions(ohm::StoredLayout(), placed, measure, buttonFrame);
-  val out = val::object();
-  val rects = val::array();
-  std::array<ohm::Rect, ohm::kControlCount> drawn{};
-  for (std::size_t i = 0; i < fitted.size(); ++i) {
-    val rect = RectValue(fitted[i].rect);
-    rect.set("captionScale", fitted[i].captionScale);
-    rects.call<void>("push", rect);
-    drawn[i] = fitted[i].rect;
-  }
-  out.set("controls", rects);
-  const ohm::Size range = ohm::ScrollRange(drawn);
-  out.set("scrollWidth", range.width);
-  out.set("scrollHeight", range.height);
-  return out;
 }
 
 // The value a page's name stands for in a table of names, or nothing.
@@ -153,7 +147,7 @@ std::optional<T> Named(const std::array<std::pair<std::string_view, T>, N>& tabl
   return std::nullopt;
 }
 
-ohm::Key ToKey(const std::string& name) {
+ohm::Key ToKey(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, ohm::Key>, 8> kKeys{{
       {"Tab", ohm::Key::Tab},
       {"Left", ohm::Key::Left},
@@ -167,7 +161,7 @@ ohm::Key ToKey(const std::string& name) {
   return Named(kKeys, name).value_or(ohm::Key::Other);
 }
 
-const char* KindName(ohm::KeyAction::Kind kind) {
+std::string_view KindName(ohm::KeyAction::Kind kind) {
   switch (kind) {
     case ohm::KeyAction::Kind::PassOn:
       return "passOn";
@@ -185,63 +179,25 @@ const char* KindName(ohm::KeyAction::Kind kind) {
   return "passOn";
 }
 
-// What a key does while control `focused` has the focus:
-// {kind, target, backward}.
-val KeyAction(int focused, const std::string& key, bool shift, bool ctrl, bool alt) {
-  val out = val::object();
-  const std::optional<ControlId> control = ToTabStop(focused);
-  if (!control) {
-    out.set("kind", std::string("passOn"));
-    out.set("target", -1);
-    out.set("backward", false);
-    return out;
-  }
-  const ohm::KeyAction action = ohm::KeyActionFor(*control, ToKey(key), {shift, ctrl, alt});
-  out.set("kind", std::string(KindName(action.kind)));
-  out.set("target", ToIndex(action.target));
-  out.set("backward", action.direction == ohm::Direction::Backward);
-  return out;
-}
-
-int FirstFocus() { return ToIndex(ohm::FirstFocus()); }
-
 // The page's one window, and why its controls get the focus.
 ohm::FocusTracker& Tracker() {
   static ohm::FocusTracker tracker;
   return tracker;
 }
 
-// Tells the tracker what the page saw; an unknown name tells nothing.
-void FocusEvent(const std::string& name) {
-  static constexpr std::array<std::pair<std::string_view, ohm::FocusEvent>, 6> kEvents{{
-      {"keyMove", ohm::FocusEvent::KeyMove},
-      {"mousePress", ohm::FocusEvent::MousePress},
-      {"mouseRelease", ohm::FocusEvent::MouseRelease},
-      {"windowActivated", ohm::FocusEvent::WindowActivated},
-      {"windowDeactivated", ohm::FocusEvent::WindowDeactivated},
-      {"programMove", ohm::FocusEvent::ProgramMove},
-  }};
-  if (const std::optional<ohm::FocusEvent> event = Named(kEvents, name)) {
-    Tracker().Saw(*event);
-  }
+// The decimal separator of the browser's language, read at the first
+// calculation unless the page asked for it before. Reading it is the
+// browser's first use of its number formats, which costs more than all the
+// rest of the start-up together, so the page asks for it once the window is
+// usable rather than before.
+bool& NumberFormatLoaded() {
+  static bool loaded = false;
+  return loaded;
 }
 
-void ForgetFocusEvent() { Tracker().Forget(); }
-
-// Control `index` got the focus: {selectAll, defaultButton (-1 for none)}.
-val FocusGained(int index) {
-  val out = val::object();
-  const std::optional<ControlId> control = ToTabStop(index);
-  const ohm::FocusGain gain =
-      control ? ohm::OnFocusGained(*control, Tracker().FocusIn()) : ohm::FocusGain{};
-  out.set("selectAll", gain.selectAll);
-  out.set("defaultButton", gain.defaultButton ? ToIndex(*gain.defaultButton) : -1);
-  return out;
-}
-
-// What a field keeps of a pasted text.
-std::string PastedFieldText(const std::string& pasted) {
-  return std::string(ohm::PastedFieldText(pasted));
+void LoadNumberFormat() {
+  ohm::LoadNumberFormat();
+  NumberFormatLoaded() = true;
 }
 
 // The three fields of one click as the page sent them.
@@ -258,77 +214,184 @@ class ClickFields : public ohm::FormFields {
   std::array<std::string, 3> texts_;
 };
 
-val EffectValue(const ohm::shell::ClickEffect& effect) {
+std::string_view EffectKind(ohm::shell::ClickEffect::Kind kind) {
   using Kind = ohm::shell::ClickEffect::Kind;
-  val out = val::object();
-  switch (effect.kind) {
+  switch (kind) {
     case Kind::kFieldWritten:
-      out.set("kind", std::string("setText"));
-      out.set("control", ToIndex(effect.field));
-      out.set("text", effect.text);
-      return out;
+      return "setText";
     case Kind::kReportBox:
-      out.set("kind", std::string("report"));
-      break;
+      return "report";
     case Kind::kErrorBox:
-      out.set("kind", std::string("error"));
-      break;
+      return "error";
   }
-  out.set("text", effect.text);
-  out.set("caption", effect.caption);
-  return out;
+  return "error";
 }
-
-// A click on control `button` with the fields holding `texts`: the effects,
-// in order, as objects {kind: "report" | "error", text, caption} and
-// {kind: "setText", control, text}, for the page to play back.
-val Click(int button, val texts) {
-  val effects = val::array();
-  const std::optional<ControlId> control = ToControl(button);
-  if (!control || !ohm::IsButton(*control)) {
-    return effects;
-  }
-  ClickFields fields(
-      {texts[0].as<std::string>(), texts[1].as<std::string>(), texts[2].as<std::string>()});
-  ohm::shell::RunClick(ohm::StoredLayout().Control(*control).onClick, fields, {Title()},
-                       [&](const ohm::shell::ClickEffect& effect) {
-                         if (effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten) {
-                           fields.SetText(effect.field, effect.text);
-                         }
-                         effects.call<void>("push", EffectValue(effect));
-                       });
-  return effects;
-}
-
-// Reads the decimal separator from the browser's language again; answers it.
-std::string LoadNumberFormat() {
-  ohm::LoadNumberFormat();
-  return std::string(1, ohm::DecimalChar());
-}
-
-std::string ApplicationTitle() { return Title(); }
 
 }  // namespace
 
-int main() {
-  // Start-up, as the desktop program's: a clean floating-point unit and the
-  // decimal separator of the user's language.
-  ohm::ResetFloatUnit();
-  ohm::LoadNumberFormat();
-  return 0;
+extern "C" {
+
+// What the page builds the window from: its caption, outer width and
+// height; the tab ring's length and its control indices; the number of
+// controls and per control (in the heart's index order) its name, kind, text
+// and the field a label names (-1 for none).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_layout() {
+  const ohm::WindowLayout& layout = ohm::StoredLayout();
+  Answer& answer = NewAnswer();
+  answer.Text(layout.caption).Int(layout.width).Int(layout.height);
+  answer.Int(static_cast<int>(ohm::kTabRing.size()));
+  for (const ControlId id : ohm::kTabRing) {
+    answer.Int(ToIndex(id));
+  }
+  answer.Int(static_cast<int>(layout.controls.size()));
+  for (const ohm::ControlLayout& c : layout.controls) {
+    answer.Text(c.name).Text(KindOf(c.controlClass)).Text(c.text);
+    answer.Int(c.labelFor ? ToIndex(*c.labelFor) : -1);
+  }
+  return answer.Words();
 }
 
-EMSCRIPTEN_BINDINGS(ohmcalc) {
-  emscripten::function("layout", &Layout);
-  emscripten::function("windowFontHeight", &WindowFontHeight);
-  emscripten::function("placeControls", &PlaceControls);
-  emscripten::function("keyAction", &KeyAction);
-  emscripten::function("firstFocus", &FirstFocus);
-  emscripten::function("focusEvent", &FocusEvent);
-  emscripten::function("forgetFocusEvent", &ForgetFocusEvent);
-  emscripten::function("focusGained", &FocusGained);
-  emscripten::function("pastedFieldText", &PastedFieldText);
-  emscripten::function("click", &Click);
-  emscripten::function("loadNumberFormat", &LoadNumberFormat);
-  emscripten::function("applicationTitle", &ApplicationTitle);
+// The window font's height in pixels at `density` (negative: the height of
+// the characters without internal leading).
+EMSCRIPTEN_KEEPALIVE int ohm_window_font_height(int density) {
+  return ohm::FontHeightForDensity(ohm::StoredLayout(), density);
+}
+
+// Where the controls go for the font the page got: `textHeight` is what "0"
+// measures in it, a caption's advance comes from the page's `captionWidth`,
+// and `buttonFrame` is the width of a button's frame on each side. Answers the
+// scroll width and height (of the controls as drawn), the number of controls,
+// then of each its left, top, width and height and the horizontal scale its
+// caption is drawn at, as a double in two words (low word first).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight, int buttonFrame) {
+  const ohm::FontMeasure measure{textHeight, [textHeight](std::string_view caption) {
+                                   return ohm::Size{CaptionWidth(caption), textHeight};
+                                 }};
+  const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
+  const auto fitted = ohm::FitCaptions(ohm::StoredLayout(), placed, measure, buttonFrame);
+  std::array<ohm::Rect, ohm::kControlCount> drawn{};
+  for (std::size_t i = 0; i < fitted.size(); ++i) {
+    drawn[i] = fitted[i].rect;
+  }
+  const ohm::Size range = ohm::ScrollRange(drawn);
+  Answer& answer = NewAnswer();
+  answer.Int(range.width).Int(range.height).Int(static_cast<int>(fitted.size()));
+  for (const ohm::FittedControl& control : fitted) {
+    const ohm::Rect& rect = control.rect;
+    answer.Int(rect.left).Int(rect.top).Int(rect.width).Int(rect.height);
+    answer.Double(control.captionScale);
+  }
+  return answer.Words();
+}
+
+// What a key does while control `focused` has the focus: its kind, the
+// target control and whether it goes backward.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_key_action(int focused, bool shift, bool ctrl,
+                                                        bool alt, const char* key, int keyLength) {
+  Answer& answer = NewAnswer();
+  const std::optional<ControlId> control = ToTabStop(focused);
+  if (!control) {
+    answer.Text(KindName(ohm::KeyAction::Kind::PassOn)).Int(-1).Int(0);
+    return answer.Words();
+  }
+  const ohm::KeyAction action =
+      ohm::KeyActionFor(*control, ToKey(PageText(key, keyLength)), {shift, ctrl, alt});
+  answer.Text(KindName(action.kind)).Int(ToIndex(action.target));
+  answer.Int(action.direction == ohm::Direction::Backward ? 1 : 0);
+  return answer.Words();
+}
+
+EMSCRIPTEN_KEEPALIVE int ohm_first_focus() { return ToIndex(ohm::FirstFocus()); }
+
+// Tells the tracker what the page saw; an unknown name tells nothing.
+EMSCRIPTEN_KEEPALIVE void ohm_focus_event(const char* name, int nameLength) {
+  static constexpr std::array<std::pair<std::string_view, ohm::FocusEvent>, 6> kEvents{{
+      {"keyMove", ohm::FocusEvent::KeyMove},
+      {"mousePress", ohm::FocusEvent::MousePress},
+      {"mouseRelease", ohm::FocusEvent::MouseRelease},
+      {"windowActivated", ohm::FocusEvent::WindowActivated},
+      {"windowDeactivated", ohm::FocusEvent::WindowDeactivated},
+      {"programMove", ohm::FocusEvent::ProgramMove},
+  }};
+  if (const std::optional<ohm::FocusEvent> event = Named(kEvents, PageText(name, nameLength))) {
+    Tracker().Saw(*event);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void ohm_forget_focus_event() { Tracker().Forget(); }
+
+// Control `index` got the focus: whether a field selects its text, and the
+// default button (-1 for none).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_focus_gained(int index) {
+  const std::optional<ControlId> control = ToTabStop(index);
+  const ohm::FocusGain gain =
+      control ? ohm::OnFocusGained(*control, Tracker().FocusIn()) : ohm::FocusGain{};
+  Answer& answer = NewAnswer();
+  answer.Int(gain.selectAll ? 1 : 0);
+  answer.Int(gain.defaultButton ? ToIndex(*gain.defaultButton) : -1);
+  return answer.Words();
+}
+
+// What a field keeps of a pasted text.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_pasted_field_text(const char* pasted,
+                                                               int pastedLength) {
+  Answer& answer = NewAnswer();
+  answer.OwnText(std::string(ohm::PastedFieldText(PageText(pasted, pastedLength))));
+  return answer.Words();
+}
+
+// A click on control `button` with the fields holding the three texts: the
+// number of effects, then each in order as its kind ("report", "error" or
+// "setText"), the control written (-1 for a box), its text and its caption
+// (empty but for a box).
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1, int length1,
+                                                   const char* text2, int length2,
+                                                   const char* text3, int length3) {
+  std::vector<ohm::shell::ClickEffect> effects;
+  const std::optional<ControlId> control = ToControl(button);
+  if (control && ohm::IsButton(*control)) {
+    if (!NumberFormatLoaded()) {
+      LoadNumberFormat();
+    }
+    ClickFields fields({std::string(PageText(text1, length1)),
+                        std::string(PageText(text2, length2)),
+                        std::string(PageText(text3, length3))});
+    ohm::shell::RunClick(ohm::StoredLayout().Control(*control).onClick, fields, {Title()},
+                         [&](const ohm::shell::ClickEffect& effect) {
+                           if (effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten) {
+                             fields.SetText(effect.field, effect.text);
+                           }
+                           effects.push_back(effect);
+                         });
+  }
+  Answer& answer = NewAnswer();
+  answer.Int(static_cast<int>(effects.size()));
+  for (ohm::shell::ClickEffect& effect : effects) {
+    const bool written = effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten;
+    answer.Text(EffectKind(effect.kind)).Int(written ? ToIndex(effect.field) : -1);
+    answer.OwnText(std::move(effect.text)).OwnText(std::move(effect.caption));
+  }
+  return answer.Words();
+}
+
+// Reads the decimal separator from the browser's language again; answers it.
+EMSCRIPTEN_KEEPALIVE int ohm_load_number_format() {
+  LoadNumberFormat();
+  return static_cast<unsigned char>(ohm::DecimalChar());
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_application_title() {
+  Answer& answer = NewAnswer();
+  answer.Text(Title());
+  return answer.Words();
+}
+
+}  // extern "C"
+
+int main() {
+  // Start-up, as the desktop program's: a clean floating-point unit. The
+  // decimal separator of the user's language follows (see LoadNumberFormat
+  // above), before any number is read or written.
+  ohm::ResetFloatUnit();
+  return 0;
 }

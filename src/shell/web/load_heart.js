@@ -1,0 +1,18 @@
+// Instantiates the WebAssembly module from the bytes the page holds and
+// answers its window heart (heart.js).
+"use strict";
+
+// The module's bytes, from the string the page holds them in (one character
+// per byte; see embed_wasm.py).
+function wasmBytes(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    bytes[i] = text.charCodeAt(i);
+  }
+  return bytes;
+}
+
+async function loadHeart() {
+  const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes) });
+  return module.heart();
+}
