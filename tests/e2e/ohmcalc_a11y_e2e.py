@@ -149,9 +149,23 @@ def say_voltage_with_orca(session, spoken, said_as):
 
 def run_orca_case(session, app, spoken):
     session.start(app)
-    session.focus(session.wait_window(MAIN_TITLE))
-    wait_for("Orca to present the window",
-             lambda: any(MAIN_TITLE in text for text in spoken()), 20, 0.2)
+    window = session.wait_window(MAIN_TITLE)
+    session.focus(window)
+
+    def window_presented():
+        return any(MAIN_TITLE in text for text in spoken())
+    try:
+        wait_for("Orca to present the window", window_presented, 10, 0.2)
+    except TestFailure:
+        # Orca ignores a program whose window it saw activated before the
+        # program was known to the accessibility registry; a user switching
+        # away and back is presented the window. Only this precondition is
+        # given a second chance: nothing that is checked below.
+        print("Orca missed the window's first activation; switching away and back",
+              file=sys.stderr)
+        session.xdotool("windowminimize", "--sync", str(window.id))
+        session.focus(window)
+        wait_for("Orca to present the window", window_presented, 20, 0.2)
     wait_for("Orca to present the first field",
              lambda: any(FIELDS[0] in text for text in spoken()), 20, 0.2)
     say_voltage_with_orca(session, spoken, f"notification {ANNOUNCEMENT}.")
