@@ -138,10 +138,19 @@ class CopyableMessageBox : public QMessageBox {
     // A maximised box is made normal again.
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
       if (state == Qt::WindowMinimized) {
-        reopen_ = true;
-        QTimer::singleShot(0, this, [this] { hide(); });  // ends this run of exec()
+        Reopen();
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+      }
+    });
+    // A compositor may hand the keyboard to the blocked window on a click
+    // (sway raises it over the box, and by default refuses a program's
+    // request to activate a window of its own): the keys would go nowhere
+    // while the box waits for its answer behind the window. A box mapped
+    // afresh is what every compositor raises and gives the keyboard to.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+      if (focused != nullptr && focused != windowHandle() && isVisible() && !reopen_) {
+        Reopen();
       }
     });
   }
@@ -153,6 +162,14 @@ class CopyableMessageBox : public QMessageBox {
       reopen_ = false;
       exec();
     } while (reopen_);
+  }
+
+ private:
+  // Hides the box, which ends this run of exec(); ExecUntilAnswered shows it
+  // again as a new toplevel.
+  void Reopen() {
+    reopen_ = true;
+    QTimer::singleShot(0, this, [this] { hide(); });
   }
 
  protected:
