@@ -292,23 +292,32 @@ def case_scale2(session, args):
     expect("exit code", session.exit_code(), 0)
 
 
+def toplevels(session):
+    """The program's toplevels in the order made: (xdg_surface, wl_surface)."""
+    log = session.output()
+    return [(xdg, surface) for xdg, surface in re.findall(
+        r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)",
+        log) if re.search(re.escape(xdg) + r"\.get_toplevel\(", log)]
+
+
+def window_size(session, xdg_surface):
+    """The last window geometry's size that the program asked for."""
+    sizes = re.findall(re.escape(xdg_surface) + r"\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                       session.output())
+    return tuple(int(v) for v in sizes[-1])
+
+
 def keyboard_holder(session):
     """Which of the program's toplevels the keyboard is in, by the last
     wl_keyboard.enter: "main" (the first toplevel), "box" (a later one), or
     None after a leave."""
-    log = session.output()
-    toplevel_surfaces = {}
-    for xdg_surface, surface in re.findall(
-            r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)",
-            log):
-        if re.search(re.escape(xdg_surface) + r"\.get_toplevel\(", log):
-            toplevel_surfaces.setdefault(surface, len(toplevel_surfaces))
-    focus = re.findall(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (wl_surface@\d+|nil)", log)
+    focus = re.findall(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (wl_surface@\d+|nil)",
+                       session.output())
     if not focus or focus[-1][0] == "leave":
         return None
-    # A surface id may be reused by a later box; the last toplevel made on it
-    # is the one meant, and only the first surface is the main window's.
-    return "main" if toplevel_surfaces.get(focus[-1][1]) == 0 else "box"
+    # Only the main window's surface lives as long as the program; a box's
+    # surface id may be given to a later box.
+    return "main" if focus[-1][1] == toplevels(session)[0][1] else "box"
 
 
 def open_box_by_keys(session):
@@ -408,6 +417,30 @@ def case_mutter_box_minimise(session, args):
     expect("exit code", session.exit_code(), 0)
 
 
+def case_mutter_box_keeps_keyboard(session, args):
+    """After a click on the blocked main window, which mutter answers by
+    raising that window and giving it the keyboard, the keys still reach the
+    box: Escape closes it. (Where the box opens is mutter's choice: beside the
+    window, as for any window that is no dialog to it; the positions, found
+    by the pointer, are printed.)"""
+    start(session, args.app)
+    main_xdg, main_surface = toplevels(session)[0]
+    x, y = session.find_surface(main_surface)
+    width, height = window_size(session, main_xdg)
+    open_box_by_keys(session)
+    box_xdg, box_surface = toplevels(session)[-1]
+    print(f"main window at {x}, {y} ({width} x {height}); box at"
+          f" {session.find_surface(box_surface)} ({window_size(session, box_xdg)})")
+    buttons = len(session.events("wl_pointer.button"))
+    # A point of the main window that the box does not cover: its bottom left.
+    session.click(x + 10, y + height - 10)
+    wait_for("the click to reach the program",
+             lambda: len(session.events("wl_pointer.button")) >= buttons + 2, 10)
+    close_box_by_escape(session, len(session.requests("xdg_toplevel.destroy")) + 1)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
 SESSIONS = {
     "weston": WaylandSession,
     "sway": wayland_sway.SwaySession,
@@ -421,8 +454,8 @@ COMPOSITOR_TOOLS = {
 
 # Each case: its function, the output scale and the compositors it runs
 # under. Not under sway: Qt's own title bar (sway draws it) and minimise
-# (sway keeps no minimised window). Not under mutter: what needs the pointer
-# or a screenshot (see wayland_mutter.py).
+# (sway keeps no minimised window). Not under mutter: what needs a screenshot
+# (see wayland_mutter.py).
 CASES = {
     "map_and_close": (case_map_and_close, 1, ("weston",)),
     "close_box": (case_close_box, 1, ("weston",)),
@@ -434,6 +467,7 @@ CASES = {
     "sway_box_over_window": (case_sway_box_over_window, 1, ("sway",)),
     "mutter_map_and_close": (case_mutter_map_and_close, 1, ("mutter",)),
     "mutter_box_minimise": (case_mutter_box_minimise, 1, ("mutter",)),
+    "mutter_box_keeps_keyboard": (case_mutter_box_keeps_keyboard, 1, ("mutter",)),
 }
 
 

@@ -42,7 +42,8 @@ if(TARGET ohmcalc)
   # The same program under sway and GNOME's mutter: the cases each of them
   # can show (see ohmcalc_wayland_e2e.py).
   foreach(run "sway;typical" "sway;sway_map_and_close" "sway;sway_box_over_window"
-              "mutter;mutter_map_and_close" "mutter;mutter_box_minimise")
+              "mutter;mutter_map_and_close" "mutter;mutter_box_minimise"
+              "mutter;mutter_box_keeps_keyboard")
     list(GET run 0 compositor)
     list(GET run 1 case)
     string(REGEX REPLACE "^${compositor}_" "" short ${case})

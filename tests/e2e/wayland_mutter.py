@@ -10,12 +10,19 @@ ends such a session when the bus connection that made it goes, so this
 process holds the connection (Python's GObject bindings, gi) for the whole
 session. A close request is mutter's own Alt+F4.
 
-Not here: the pointer (the interface places it absolutely only on a screen
-cast stream, and relative moves need the window's position, which mutter
-without gnome-shell tells nobody) and screenshots (mutter alone offers them
-only as a PipeWire screen cast).
+The pointer: the interface places it absolutely only on a screen cast
+stream, so it is moved relatively (mutter applies no acceleration to it):
+into the top left corner, then to the wanted point. Where a window is, mutter
+without gnome-shell tells nobody; the pointer finds out: swept along the
+screen's diagonal, the step on which it enters the window's surface, and the
+surface coordinates that the program is told (wl_pointer.enter), give the
+surface's place on the screen.
+
+Not here: screenshots (mutter alone offers them only as a PipeWire screen
+cast).
 """
 import os
+import re
 import subprocess
 
 from support import processes
@@ -41,6 +48,7 @@ class MutterSession(WaylandSession):
         # Imported here: only a mutter session needs the bindings.
         from gi.repository import Gio, GLib  # pylint: disable=import-outside-toplevel
         self._glib = GLib
+        self.size = (width, height)
         self.bus_daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -106,8 +114,42 @@ class MutterSession(WaylandSession):
     def type(self, text):
         self.keys(*text)
 
+    def _pointer_events(self):
+        return re.findall(r"\] wl_pointer@\d+\.(enter|leave|motion)\(\d+, ([^)]*)\)",
+                          self.output())
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to x, y on the screen (relative moves from the
+        top left corner, where the pointer stops)."""
+        GLib = self._glib
+        for dx, dy in ((-100000.0, -100000.0), (float(x), float(y))):
+            self._call(self.remote_session, SESSION, "NotifyPointerMotionRelative",
+                       GLib.Variant("(dd)", (dx, dy)))
+
+    def find_surface(self, surface, step=16):
+        """The screen position (x, y) of the program's wl_surface (e.g.
+        "wl_surface@3"): the pointer is swept down the diagonal from the top
+        left corner until the program is told it entered that surface."""
+        self.pointer_to(0, 0)
+        for at in range(0, min(self.size) + 1, step):
+            self.pointer_to(at, at)
+            seen = len(self._pointer_events())
+            try:
+                wait_for("a pointer event", lambda: len(self._pointer_events()) > seen, 0.2, 0.01)
+            except TestFailure:
+                continue  # on the desktop, or on no window of the program's
+            for kind, args in self._pointer_events()[seen:]:
+                parts = args.split(", ")
+                if kind == "enter" and parts[0] == surface:
+                    return at - round(float(parts[1])), at - round(float(parts[2]))
+        raise TestFailure(f"the pointer found no {surface} along the screen's diagonal")
+
     def click(self, x, y):
-        raise TestFailure("no pointer in a mutter session (see wayland_mutter.py)")
+        """A left click at x, y on the screen."""
+        self.pointer_to(x, y)
+        for pressed in (True, False):
+            self._call(self.remote_session, SESSION, "NotifyPointerButton",
+                       self._glib.Variant("(ib)", (0x110, pressed)))  # BTN_LEFT
 
     def close_request(self):
         """Mutter's Alt+F4: xdg_toplevel.close for the focused window."""
