@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""End-to-end tests of the real ohmcalc on Wayland: weston (headless, pixman
-renderer) and Qt's wayland platform.
+"""End-to-end tests of the real ohmcalc on Wayland: Qt's wayland platform under
+a headless weston (pixman renderer), sway or mutter.
 
 Usage: ohmcalc_wayland_e2e.py CASE --app PATH [--compositor weston|sway|mutter]
                               [--remote MODULE] --out DIR
@@ -8,15 +8,16 @@ Usage: ohmcalc_wayland_e2e.py CASE --app PATH [--compositor weston|sway|mutter]
 Each case runs under the compositors that can show what it checks (see
 CASES): weston, sway (wayland_sway.py) and GNOME's mutter (wayland_mutter.py).
 Sway draws the title bars itself (xdg-decoration) and keeps no minimised
-window; mutter, without gnome-shell, offers no pointer and no screenshot to a
-test, so its cases read the protocol log alone.
+window; mutter, without gnome-shell, offers a test no screenshot and tells
+nobody where its windows are, so its cases read the protocol log and find
+the windows with the pointer.
 
-Each case starts its own weston with the remote control module (a seat with a
-keyboard, and weston's close request for the focused window; see
-wayland_session.py) and the program with its Wayland protocol log. What the
-program asks of the compositor is read from that log (title, app id, buffer
-scale); what it draws is read from weston's screenshots; the exit code after
-weston's close request must be 0.
+Each case starts its own compositor (weston with the remote control module:
+a seat with a keyboard, and weston's close request for the focused window;
+see wayland_session.py) and the program with its Wayland protocol log. What
+the program asks of the compositor is read from that log (title, app id,
+buffer scale, which window the keyboard is in); what it draws is read from
+screenshots; the exit code after the compositor's close request must be 0.
 
 No clipboard is read: a computed field is compared, pixel by pixel, with a
 field into which the same text was typed.
@@ -179,13 +180,7 @@ def case_convert_error(session, args):
     titled with the application title); Enter closes it; the program goes on
     and ends with 0 on a close request."""
     start(session, args.app)
-    session.type("10")
-    session.keys("Tab", "Tab")
-    session.type("abc")
-    session.keys("Tab", "Return")
-    titles = session.wait_request("xdg_toplevel.set_title", count=2)
-    expect("box title", titles[1], f'"{APP_TITLE}"')
-    expect_box_tied_to_main(session)
+    open_box_by_keys(session)
     # Once the box is drawn, more than the main window shows.
     def box_drawn():
         shot = session.screenshot("convert_error_box.png")
