@@ -72,14 +72,17 @@ def wait_drawn(session, name, wanted_size):
     return result["path"], result["image"], result["bounds"]
 
 
-def window_drawn(session, name):
+def window_drawn(session, name, scale=1):
     """A screenshot with the main window: (path, image, the window's
-    rectangle). Under weston the window's outer rectangle, its own title
-    bar included; under sway its client area, as sway's tree tells."""
+    rectangle in the picture's pixels). Under weston the window's outer
+    rectangle, its own title bar included; under sway its client area, as
+    sway's tree tells (in logical pixels, scale times fewer)."""
     if not isinstance(session, wayland_sway.SwaySession):
-        return wait_drawn(session, name, OUTER_SIZE)
+        return wait_drawn(session, name, (OUTER_SIZE[0] * scale, OUTER_SIZE[1] * scale))
+    client = wait_for("the window at its size", lambda: (
+        c := main_window(session)["client"])[2:] == OUTER_SIZE and c, 10)
     path = session.screenshot(name)
-    return path, Image(path), main_window(session)["client"]
+    return path, Image(path), tuple(v * scale for v in client)
 
 
 def main_window(session):
@@ -271,11 +274,11 @@ def case_box_minimise(session, args):
 
 def case_scale2(session, args):
     """At output scale 2 the window is laid out for the logical density (96)
-    and drawn at twice the pixels: buffer scale 2, outer size 810 x 326."""
+    and drawn at twice the pixels: buffer scale 2, 810 x 326 pixels (under
+    weston the outer size, under sway the client area)."""
     start(session, args.app)
     wait_for("buffer scale 2", lambda: "2" in session.requests("wl_surface.set_buffer_scale"), 10)
-    wanted = (OUTER_SIZE[0] * 2, OUTER_SIZE[1] * 2)
-    path, image, bounds = wait_drawn(session, "scale2.png", wanted)
+    path, image, bounds = window_drawn(session, "scale2.png", 2)
     print(f"screenshot: {path}")
     fields = white_fields(image, bounds, 2)
     expect("number of fields drawn", len(fields), 3)
@@ -456,7 +459,7 @@ CASES = {
     "close_box": (case_close_box, 1, ("weston",)),
     "typical": (case_typical, 1, ("weston", "sway")),
     "convert_error": (case_convert_error, 1, ("weston",)),
-    "scale2": (case_scale2, 2, ("weston",)),
+    "scale2": (case_scale2, 2, ("weston", "sway")),
     "box_minimise": (case_box_minimise, 1, ("weston",)),
     "sway_map_and_close": (case_sway_map_and_close, 1, ("sway",)),
     "sway_box_over_window": (case_sway_box_over_window, 1, ("sway",)),

@@ -41,7 +41,7 @@ if(TARGET ohmcalc)
   endforeach()
   # The same program under sway and GNOME's mutter: the cases each of them
   # can show (see ohmcalc_wayland_e2e.py).
-  foreach(run "sway;typical" "sway;sway_map_and_close" "sway;sway_box_over_window"
+  foreach(run "sway;typical" "sway;scale2" "sway;sway_map_and_close" "sway;sway_box_over_window"
               "mutter;mutter_map_and_close" "mutter;mutter_box_minimise"
               "mutter;mutter_box_keeps_keyboard")
     list(GET run 0 compositor)

@@ -143,12 +143,14 @@ class CopyableMessageBox : public QMessageBox {
         QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
       }
     });
-    // A compositor may hand the keyboard to the blocked window on a click
-    // (sway raises it over the box, and by default refuses a program's
-    // request to activate a window of its own): the keys would go nowhere
-    // while the box waits for its answer behind the window. A box mapped
-    // afresh is what every compositor raises and gives the keyboard to.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+    // A compositor may hand the keyboard to the blocked window: on a click
+    // (sway and mutter raise it over the box; sway by default refuses a
+    // program's request to activate a window of its own), or when it
+    // minimises the box by a key of its own, telling the program nothing
+    // else. The keys would go nowhere while the box waits for its answer
+    // out of sight. A box mapped afresh is what every compositor raises and
+    // gives the keyboard to.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow* focused) {
       if (focused != nullptr && focused != windowHandle() && isVisible() && !reopen_) {
         Reopen();
       }
