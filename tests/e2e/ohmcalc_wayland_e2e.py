@@ -26,6 +26,7 @@ The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
 import re
 import sys
+import time
 
 from support import tools
 from support.runner import case_parser, run_case
@@ -434,9 +435,21 @@ def case_mutter_box_keeps_keyboard(session, args):
     session.click(x + 10, y + height - 10)
     wait_for("the click to reach the program",
              lambda: len(session.events("wl_pointer.button")) >= buttons + 2, 10)
+    # What the click set off (the window raised, the box shown afresh) has
+    # run its course once the keyboard has stayed in one place for a while.
+    wait_for("the keyboard to stay in the box", lambda: keyboard_settled(session) == "box", 10)
     close_box_by_escape(session, len(session.requests("xdg_toplevel.destroy")) + 1)
     session.close_request()
     expect("exit code", session.exit_code(), 0)
+
+
+def keyboard_settled(session, quiet=0.5):
+    """keyboard_holder once no keyboard focus event has come for quiet
+    seconds (None while they still come)."""
+    before = len(session.events("wl_keyboard.enter")) + len(session.events("wl_keyboard.leave"))
+    time.sleep(quiet)
+    after = len(session.events("wl_keyboard.enter")) + len(session.events("wl_keyboard.leave"))
+    return keyboard_holder(session) if after == before else None
 
 
 SESSIONS = {

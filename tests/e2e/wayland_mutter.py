@@ -24,6 +24,7 @@ cast).
 import os
 import re
 import subprocess
+import time
 
 from support import processes
 from support.waiting import TestFailure, wait_for
@@ -138,11 +139,38 @@ class MutterSession(WaylandSession):
                 wait_for("a pointer event", lambda: len(self._pointer_events()) > seen, 0.2, 0.01)
             except TestFailure:
                 continue  # on the desktop, or on no window of the program's
-            for kind, args in self._pointer_events()[seen:]:
-                parts = args.split(", ")
-                if kind == "enter" and parts[0] == surface:
-                    return at - round(float(parts[1])), at - round(float(parts[2]))
+            if not any(kind == "enter" and args.startswith(surface + ",")
+                       for kind, args in self._pointer_events()[seen:]):
+                continue
+            # Under load an event may come a step late: the place is taken
+            # again from this step alone, once its events have all come.
+            seen = len(self._pointer_events())
+            self.pointer_to(at, at)
+            local = self._settled_position(seen, surface)
+            if local is not None:
+                return at - round(local[0]), at - round(local[1])
         raise TestFailure(f"the pointer found no {surface} along the screen's diagonal")
+
+    def _settled_position(self, seen, surface):
+        """Once the pointer events after the first seen have stopped coming:
+        the pointer's surface coordinates if it is on surface, else None."""
+        wait_for("the pointer's events", lambda: len(self._pointer_events()) > seen, 5, 0.01)
+        while True:
+            count = len(self._pointer_events())
+            time.sleep(0.3)
+            events = self._pointer_events()
+            if len(events) == count:
+                break
+        position, on_surface = None, False
+        for kind, args in events[seen:]:
+            parts = args.split(", ")
+            if kind == "enter":
+                on_surface, position = parts[0] == surface, parts[1:]
+            elif kind == "leave":
+                on_surface = False
+            else:
+                position = parts
+        return tuple(float(v) for v in position) if on_surface else None
 
     def click(self, x, y):
         """A left click at x, y on the screen."""
