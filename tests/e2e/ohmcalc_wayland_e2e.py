@@ -329,7 +329,9 @@ def open_box_by_keys(session):
     titles = session.wait_request("xdg_toplevel.set_title", count=2)
     expect("box title", titles[1], f'"{APP_TITLE}"')
     expect_box_tied_to_main(session)
-    wait_for("the box to have the keyboard", lambda: keyboard_holder(session) == "box", 10)
+    # Settled: the program has taken the keyboard's arrival in (the log shows
+    # it as it comes), as a user would see the box active before acting.
+    wait_for("the box to have the keyboard", lambda: keyboard_settled(session, 0.3) == "box", 10)
 
 
 def close_box_by_escape(session, boxes):
