@@ -144,8 +144,8 @@ class CopyableMessageBox : public QMessageBox {
       }
     });
     // A compositor may hand the keyboard to the blocked window: on a click
-    // (sway and mutter raise it over the box; sway by default refuses a
-    // program's request to activate a window of its own), or when it
+    // (sway and mutter; sway raises it over the box and by default refuses
+    // a program's request to activate a window of its own), or when it
     // minimises the box by a key of its own, telling the program nothing
     // else. The keys would go nowhere while the box waits for its answer
     // out of sight. A box mapped afresh is what every compositor raises and
