@@ -80,10 +80,23 @@ def window_drawn(session, name, scale=1):
     sway's tree tells (in logical pixels, scale times fewer)."""
     if not isinstance(session, wayland_sway.SwaySession):
         return wait_drawn(session, name, (OUTER_SIZE[0] * scale, OUTER_SIZE[1] * scale))
-    client = wait_for("the window at its size", lambda: (
-        c := main_window(session)["client"])[2:] == OUTER_SIZE and c, 10)
-    path = session.screenshot(name)
-    return path, Image(path), tuple(v * scale for v in client)
+    result = {}
+
+    def drawn():
+        # Sway's tree may tell the window's place before its frame is shown
+        # there: drawn once its three fields show.
+        client = main_window(session)["client"]
+        path = session.screenshot(name)
+        image = Image(path)
+        bounds = tuple(v * scale for v in client)
+        result.update(path=path, image=image, bounds=bounds)
+        return client[2:] == OUTER_SIZE and len(white_fields(image, bounds, scale)) == 3
+    try:
+        wait_for("the window drawn at its size", drawn, 10, 0.3)
+    except TestFailure:
+        raise TestFailure(f"window not drawn at {OUTER_SIZE} with its fields (client area"
+                          f" {result.get('bounds')}, {result.get('path')})") from None
+    return result["path"], result["image"], result["bounds"]
 
 
 def main_window(session):
@@ -350,10 +363,8 @@ def case_sway_map_and_close(session, args):
     start(session, args.app)
     wait_for("sway to draw the title bar (server-side decoration)",
              lambda: "2" in session.events("zxdg_toplevel_decoration_v1.configure"), 10)
-    window = wait_for("the window at its size",
-                      lambda: (w := main_window(session))["client"][2:] == OUTER_SIZE and w, 10)
-    image = Image(session.screenshot("sway_map_and_close.png"))
-    expect("number of fields drawn", len(white_fields(image, window["client"], 1)), 3)
+    path, _, _ = window_drawn(session, "sway_map_and_close.png")
+    print(f"screenshot: {path}")
     session.close_request()
     expect("exit code after sway's close request", session.exit_code(), 0)
 
