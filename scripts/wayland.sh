@@ -2,7 +2,8 @@
 # The Qt shell on Wayland: turns the Wayland tests on in the dev build,
 # builds what they need and runs them (ctest label "wayland"): ohmcalc's
 # end-to-end cases, the widget tests and the density at output scales 1 and
-# 2, each against a private headless weston. Screenshots land in
+# 2, each against a private headless weston, and the end-to-end cases under
+# sway and GNOME's mutter (headless too). Screenshots land in
 # build/dev/tests/e2e/wayland-out/. The dev build is set back without them
 # afterwards (a reconfiguration only, nothing rebuilt), so that a later
 # scripts/test.sh runs what it always runs.

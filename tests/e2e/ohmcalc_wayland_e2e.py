@@ -1,15 +1,23 @@
 #!/usr/bin/python3
-"""End-to-end tests of the real ohmcalc on Wayland: weston (headless, pixman
-renderer) and Qt's wayland platform.
+"""End-to-end tests of the real ohmcalc on Wayland: Qt's wayland platform under
+a headless weston (pixman renderer), sway or mutter.
 
-Usage: ohmcalc_wayland_e2e.py CASE --app PATH --remote MODULE --out DIR
+Usage: ohmcalc_wayland_e2e.py CASE --app PATH [--compositor weston|sway|mutter]
+                              [--remote MODULE] --out DIR
 
-Each case starts its own weston with the remote control module (a seat with a
-keyboard, and weston's close request for the focused window; see
-wayland_session.py) and the program with its Wayland protocol log. What the
-program asks of the compositor is read from that log (title, app id, buffer
-scale); what it draws is read from weston's screenshots; the exit code after
-weston's close request must be 0.
+Each case runs under the compositors that can show what it checks (see
+CASES): weston, sway (wayland_sway.py) and GNOME's mutter (wayland_mutter.py).
+Sway draws the title bars itself (xdg-decoration) and keeps no minimised
+window; mutter, without gnome-shell, offers a test no screenshot and tells
+nobody where its windows are, so its cases read the protocol log and find
+the windows with the pointer.
+
+Each case starts its own compositor (weston with the remote control module:
+a seat with a keyboard, and weston's close request for the focused window;
+see wayland_session.py) and the program with its Wayland protocol log. What
+the program asks of the compositor is read from that log (title, app id,
+buffer scale, which window the keyboard is in); what it draws is read from
+screenshots; the exit code after the compositor's close request must be 0.
 
 No clipboard is read: a computed field is compared, pixel by pixel, with a
 field into which the same text was typed.
@@ -18,10 +26,13 @@ The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
 import re
 import sys
+import time
 
 from support import tools
 from support.runner import case_parser, run_case
 from support.waiting import TestFailure, expect, wait_for
+import wayland_mutter
+import wayland_sway
 from wayland_session import INSTALL, SCREENSHOT_TOOLS, TOOLS, Image, WaylandSession
 
 MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
@@ -60,6 +71,38 @@ def wait_drawn(session, name, wanted_size):
         raise TestFailure(f"window drawn at {result.get('bounds')}, wanted size {wanted_size}"
                           f" ({result.get('path')})") from None
     return result["path"], result["image"], result["bounds"]
+
+
+def window_drawn(session, name, scale=1):
+    """A screenshot with the main window: (path, image, the window's
+    rectangle in the picture's pixels). Under weston the window's outer
+    rectangle, its own title bar included; under sway its client area, as
+    sway's tree tells (in logical pixels, scale times fewer)."""
+    if not isinstance(session, wayland_sway.SwaySession):
+        return wait_drawn(session, name, (OUTER_SIZE[0] * scale, OUTER_SIZE[1] * scale))
+    result = {}
+
+    def drawn():
+        # Sway's tree may tell the window's place before its frame is shown
+        # there: drawn once its three fields show.
+        client = main_window(session)["client"]
+        path = session.screenshot(name)
+        image = Image(path)
+        bounds = tuple(v * scale for v in client)
+        result.update(path=path, image=image, bounds=bounds)
+        return client[2:] == OUTER_SIZE and len(white_fields(image, bounds, scale)) == 3
+    try:
+        wait_for("the window drawn at its size", drawn, 10, 0.3)
+    except TestFailure:
+        raise TestFailure(f"window not drawn at {OUTER_SIZE} with its fields (client area"
+                          f" {result.get('bounds')}, {result.get('path')})") from None
+    return result["path"], result["image"], result["bounds"]
+
+
+def main_window(session):
+    return wait_for("the main window in sway's tree",
+                    lambda: next((w for w in session.windows() if w["title"] == MAIN_TITLE),
+                                 None), 10)
 
 
 def white_fields(image, bounds, scale):
@@ -132,7 +175,7 @@ def case_typical(session, args):
     seen = {}
 
     def shows_result():
-        path, image, bounds = wait_drawn(session, "typical.png", OUTER_SIZE)
+        path, image, bounds = window_drawn(session, "typical.png")
         fields = white_fields(image, bounds, 1)
         seen.update(path=path, fields=fields)
         if len(fields) != 3 or fields[0][2:] != fields[1][2:]:
@@ -154,13 +197,7 @@ def case_convert_error(session, args):
     titled with the application title); Enter closes it; the program goes on
     and ends with 0 on a close request."""
     start(session, args.app)
-    session.type("10")
-    session.keys("Tab", "Tab")
-    session.type("abc")
-    session.keys("Tab", "Return")
-    titles = session.wait_request("xdg_toplevel.set_title", count=2)
-    expect("box title", titles[1], f'"{APP_TITLE}"')
-    expect_box_tied_to_main(session)
+    open_box_by_keys(session)
     # Once the box is drawn, more than the main window shows.
     def box_drawn():
         shot = session.screenshot("convert_error_box.png")
@@ -251,11 +288,11 @@ def case_box_minimise(session, args):
 
 def case_scale2(session, args):
     """At output scale 2 the window is laid out for the logical density (96)
-    and drawn at twice the pixels: buffer scale 2, outer size 810 x 326."""
+    and drawn at twice the pixels: buffer scale 2, 810 x 326 pixels (under
+    weston the outer size, under sway the client area)."""
     start(session, args.app)
     wait_for("buffer scale 2", lambda: "2" in session.requests("wl_surface.set_buffer_scale"), 10)
-    wanted = (OUTER_SIZE[0] * 2, OUTER_SIZE[1] * 2)
-    path, image, bounds = wait_drawn(session, "scale2.png", wanted)
+    path, image, bounds = window_drawn(session, "scale2.png", 2)
     print(f"screenshot: {path}")
     fields = white_fields(image, bounds, 2)
     expect("number of fields drawn", len(fields), 3)
@@ -267,23 +304,211 @@ def case_scale2(session, args):
     expect("exit code", session.exit_code(), 0)
 
 
+def toplevels(session):
+    """The program's toplevels in the order made: (xdg_surface, wl_surface)."""
+    log = session.output()
+    return [(xdg, surface) for xdg, surface in re.findall(
+        r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id (xdg_surface@\d+), (wl_surface@\d+)\)",
+        log) if re.search(re.escape(xdg) + r"\.get_toplevel\(", log)]
+
+
+def window_size(session, xdg_surface):
+    """The last window geometry's size that the program asked for."""
+    sizes = re.findall(re.escape(xdg_surface) + r"\.set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\)",
+                       session.output())
+    return tuple(int(v) for v in sizes[-1])
+
+
+def keyboard_holder(session):
+    """Which of the program's toplevels the keyboard is in, by the last
+    wl_keyboard.enter: "main" (the first toplevel), "box" (a later one), or
+    None after a leave."""
+    focus = re.findall(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (wl_surface@\d+|nil)",
+                       session.output())
+    if not focus or focus[-1][0] == "leave":
+        return None
+    # Only the main window's surface lives as long as the program; a box's
+    # surface id may be given to a later box.
+    return "main" if focus[-1][1] == toplevels(session)[0][1] else "box"
+
+
+def open_box_by_keys(session):
+    """Types a power that is no number and calculates on Button1; waits for
+    the error box to map with the keyboard."""
+    session.type("10")
+    session.keys("Tab", "Tab")
+    session.type("abc")
+    session.keys("Tab", "Return")
+    titles = session.wait_request("xdg_toplevel.set_title", count=2)
+    expect("box title", titles[1], f'"{APP_TITLE}"')
+    expect_box_tied_to_main(session)
+    # Settled: the program has taken the keyboard's arrival in (the log shows
+    # it as it comes), as a user would see the box active before acting.
+    wait_for("the box to have the keyboard", lambda: keyboard_settled(session, 0.3) == "box", 10)
+
+
+def close_box_by_escape(session, boxes):
+    """Escape answers the box (the boxes-th one): it goes, and the main
+    window has the keyboard again."""
+    session.keys("Escape")
+    wait_for("the box to go", lambda: len(session.requests("xdg_toplevel.destroy")) >= boxes, 10)
+    wait_for("the main window to have the keyboard again",
+             lambda: keyboard_holder(session) == "main", 10)
+
+
+def case_sway_map_and_close(session, args):
+    """Under sway the window floats with sway's own title bar (server-side
+    decoration negotiated): its client area is the stored 405 x 163; sway's
+    close request ends the program with code 0."""
+    start(session, args.app)
+    wait_for("sway to draw the title bar (server-side decoration)",
+             lambda: "2" in session.events("zxdg_toplevel_decoration_v1.configure"), 10)
+    path, _, _ = window_drawn(session, "sway_map_and_close.png")
+    print(f"screenshot: {path}")
+    session.close_request()
+    expect("exit code after sway's close request", session.exit_code(), 0)
+
+
+def case_sway_box_over_window(session, args):
+    """The error box opens over its window (its centre inside the main
+    window), and a click on the blocked main window, which sway answers by
+    raising that window and giving it the keyboard, leaves the box on top
+    with the keyboard: Escape closes it."""
+    start(session, args.app)
+    main = main_window(session)
+    open_box_by_keys(session)
+    box = wait_for("the box in sway's tree",
+                   lambda: next((w for w in session.windows() if w["title"] == APP_TITLE), None))
+    x, y, width, height = main["client"]
+    bx, by, bwidth, bheight = box["client"]
+    centre = (bx + bwidth // 2, by + bheight // 2)
+    if not (x <= centre[0] < x + width and y <= centre[1] < y + height):
+        raise TestFailure(f"box {box['client']} opens away from its window {main['client']}")
+    print(f"screenshot: {session.screenshot('sway_box.png')}")
+    # A point of the main window that the box does not cover: its bottom left.
+    session.click(x + 10, y + height - 10)
+    wait_for("the box back on top with the focus",
+             lambda: [w["title"] for w in session.windows()][-1:] == [APP_TITLE]
+             and any(w["focused"] and w["title"] == APP_TITLE for w in session.windows())
+             and keyboard_holder(session) == "box", 10)
+    close_box_by_escape(session, len(session.requests("xdg_toplevel.destroy")) + 1)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def case_mutter_map_and_close(session, args):
+    """Under mutter, which offers no xdg-decoration, Qt draws the title bar:
+    the window's geometry, title bar included, is the stored 405 x 163; the
+    keyboard enters it; Alt+F4 ends the program with code 0."""
+    start(session, args.app)
+    if session.requests("zxdg_decoration_manager_v1.get_toplevel_decoration"):
+        raise TestFailure("mutter offered server-side decoration")
+    wait_for("the window's geometry 405 x 163",
+             lambda: any(g.endswith(", 405, 163")
+                         for g in session.requests("xdg_surface.set_window_geometry")), 10)
+    session.close_request()
+    wait_for("the program to be told to close", lambda: session.events("xdg_toplevel.close"), 10)
+    expect("exit code after Alt+F4", session.exit_code(), 0)
+
+
+def case_mutter_box_minimise(session, args):
+    """The box, transient for its window, takes the keyboard; minimised by
+    mutter's own key (Super+H: no request of the program's and no state it
+    is told), the keyboard falls to the blocked main window, and the box
+    comes straight back, tied to the window, with the keyboard: Escape
+    closes it and the program goes on."""
+    start(session, args.app)
+    open_box_by_keys(session)
+    session.keys("super+h")
+    wait_for("the box to be shown again",
+             lambda: len(session.requests("xdg_toplevel.set_title")) >= 3, 10)
+    expect_box_tied_to_main(session, count=2)
+    wait_for("the box to have the keyboard again", lambda: keyboard_holder(session) == "box", 10)
+    close_box_by_escape(session, 2)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def case_mutter_box_keeps_keyboard(session, args):
+    """After a click on the blocked main window, which mutter answers by
+    raising that window and giving it the keyboard, the keys still reach the
+    box: Escape closes it. (Where the box opens is mutter's choice: beside the
+    window, as for any window that is no dialog to it; the positions, found
+    by the pointer, are printed.)"""
+    start(session, args.app)
+    main_xdg, main_surface = toplevels(session)[0]
+    x, y = session.find_surface(main_surface)
+    width, height = window_size(session, main_xdg)
+    open_box_by_keys(session)
+    box_xdg, box_surface = toplevels(session)[-1]
+    print(f"main window at {x}, {y} ({width} x {height}); box at"
+          f" {session.find_surface(box_surface)} ({window_size(session, box_xdg)})")
+    buttons = len(session.events("wl_pointer.button"))
+    # A point of the main window that the box does not cover: its bottom left.
+    session.click(x + 10, y + height - 10)
+    wait_for("the click to reach the program",
+             lambda: len(session.events("wl_pointer.button")) >= buttons + 2, 10)
+    # What the click set off (the window raised, the box shown afresh) has
+    # run its course once the keyboard has stayed in one place for a while.
+    wait_for("the keyboard to stay in the box", lambda: keyboard_settled(session) == "box", 10)
+    close_box_by_escape(session, len(session.requests("xdg_toplevel.destroy")) + 1)
+    session.close_request()
+    expect("exit code", session.exit_code(), 0)
+
+
+def keyboard_settled(session, quiet=0.5):
+    """keyboard_holder once no keyboard focus event has come for quiet
+    seconds (None while they still come)."""
+    before = len(session.events("wl_keyboard.enter")) + len(session.events("wl_keyboard.leave"))
+    time.sleep(quiet)
+    after = len(session.events("wl_keyboard.enter")) + len(session.events("wl_keyboard.leave"))
+    return keyboard_holder(session) if after == before else None
+
+
+SESSIONS = {
+    "weston": WaylandSession,
+    "sway": wayland_sway.SwaySession,
+    "mutter": wayland_mutter.MutterSession,
+}
+COMPOSITOR_TOOLS = {
+    "weston": (TOOLS + SCREENSHOT_TOOLS, ()),
+    "sway": (wayland_sway.TOOLS + SCREENSHOT_TOOLS[1:], ()),
+    "mutter": (wayland_mutter.TOOLS, wayland_mutter.MODULES),
+}
+
+# Each case: its function, the output scale and the compositors it runs
+# under. Not under sway: Qt's own title bar (sway draws it) and minimise
+# (sway keeps no minimised window). Not under mutter: what needs a screenshot
+# (see wayland_mutter.py).
 CASES = {
-    "map_and_close": (case_map_and_close, 1),
-    "close_box": (case_close_box, 1),
-    "typical": (case_typical, 1),
-    "convert_error": (case_convert_error, 1),
-    "scale2": (case_scale2, 2),
-    "box_minimise": (case_box_minimise, 1),
+    "map_and_close": (case_map_and_close, 1, ("weston",)),
+    "close_box": (case_close_box, 1, ("weston",)),
+    "typical": (case_typical, 1, ("weston", "sway")),
+    "convert_error": (case_convert_error, 1, ("weston",)),
+    "scale2": (case_scale2, 2, ("weston", "sway")),
+    "box_minimise": (case_box_minimise, 1, ("weston",)),
+    "sway_map_and_close": (case_sway_map_and_close, 1, ("sway",)),
+    "sway_box_over_window": (case_sway_box_over_window, 1, ("sway",)),
+    "mutter_map_and_close": (case_mutter_map_and_close, 1, ("mutter",)),
+    "mutter_box_minimise": (case_mutter_box_minimise, 1, ("mutter",)),
+    "mutter_box_keeps_keyboard": (case_mutter_box_keeps_keyboard, 1, ("mutter",)),
 }
 
 
 def main():
     parser = case_parser(CASES)
-    parser.add_argument("--remote", required=True)
+    parser.add_argument("--compositor", choices=sorted(SESSIONS), default="weston")
+    parser.add_argument("--remote", help="weston's remote control module")
     args = parser.parse_args()
-    tools.require(TOOLS + SCREENSHOT_TOOLS, install=INSTALL)
-    run, scale = CASES[args.case]
-    return run_case(args.case, lambda: WaylandSession(args.out, remote=args.remote, scale=scale),
+    run, scale, compositors = CASES[args.case]
+    if args.compositor not in compositors:
+        parser.error(f"{args.case} runs under {', '.join(compositors)} only")
+    programs, modules = COMPOSITOR_TOOLS[args.compositor]
+    tools.require(programs, modules, install=INSTALL)
+    session_type = SESSIONS[args.compositor]
+    name = args.case if args.case.startswith(args.compositor) else f"{args.compositor}_{args.case}"
+    return run_case(name,
+                    lambda: session_type(args.out, remote=args.remote, scale=scale),
                     lambda session: run(session, args))
 
 

@@ -1,7 +1,8 @@
 # The Wayland tests (ctest label "wayland"), registered when
 # OHM_WAYLAND_TESTS is on (scripts/wayland.sh turns it on): the real ohmcalc
 # and the widget tests on Qt's wayland platform, each against a private
-# headless weston. Need weston, qt6-wayland and libweston's headers for the
+# headless weston, and the end-to-end cases under sway and mutter too. Need
+# weston, sway, mutter, qt6-wayland and libweston's headers for the
 # compositor's remote control module (scripts/deps/wayland.txt).
 option(OHM_WAYLAND_TESTS "Run the Qt shell's tests on Wayland (weston)" OFF)
 if(NOT OHM_WAYLAND_TESTS)
@@ -37,6 +38,22 @@ if(TARGET ohmcalc)
                      --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
     set_tests_properties(wayland_e2e_${case} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
     ohm_python_harness_tests(wayland_e2e_${case})
+  endforeach()
+  # The same program under sway and GNOME's mutter: the cases each of them
+  # can show (see ohmcalc_wayland_e2e.py).
+  foreach(run "sway;typical" "sway;scale2" "sway;sway_map_and_close" "sway;sway_box_over_window"
+              "mutter;mutter_map_and_close" "mutter;mutter_box_minimise"
+              "mutter;mutter_box_keeps_keyboard")
+    list(GET run 0 compositor)
+    list(GET run 1 case)
+    string(REGEX REPLACE "^${compositor}_" "" short ${case})
+    set(name wayland_${compositor}_e2e_${short})
+    add_test(NAME ${name}
+             COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
+                     --compositor ${compositor} --app $<TARGET_FILE:ohmcalc>
+                     --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
+    set_tests_properties(${name} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
+    ohm_python_harness_tests(${name})
   endforeach()
 endif()
 

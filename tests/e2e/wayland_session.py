@@ -76,21 +76,26 @@ class WaylandSession:
         self.runtime = tempfile.mkdtemp(prefix="ohm-wayland-")  # mode 0700
         self.socket = f"ohm-test-{os.getpid()}"
         self.weston_log = os.path.join(self.out_dir, f"weston-{self.socket}.log")
+        self.display = self.socket  # WAYLAND_DISPLAY: a name in the runtime folder, or a path
         self.fifo = os.path.join(self.runtime, "remote") if remote else None
         try:
-            self._start_weston(remote, width, height)
+            self._start_compositor(remote, width, height)
         except BaseException:
             self.close()
             raise
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.program_runtime(),
+                        WAYLAND_DISPLAY=self.display,
                         QT_QPA_PLATFORM="wayland", LC_ALL="C.UTF-8", LANG="C.UTF-8")
         for name in ("DISPLAY", "SESSION_MANAGER", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
                      "QT_WAYLAND_FORCE_DPI", "QT_WAYLAND_DECORATION", "WAYLAND_DEBUG"):
             self.env.pop(name, None)
 
     # --- the compositor -------------------------------------------------------
+    # Weston here; a session under another compositor (wayland_sway.py,
+    # wayland_mutter.py) overrides this part and the input, close and
+    # screenshot methods below, and shares the program's side.
 
-    def _start_weston(self, remote, width, height):
+    def _start_compositor(self, remote, width, height):
         config = os.path.join(self.runtime, "weston.ini")
         with open(config, "w", encoding="ascii") as f:
             f.write(WESTON_INI)
@@ -116,6 +121,10 @@ class WaylandSession:
                 return False
             return not remote or "remote: listening" in self.weston_output()
         wait_for("weston to listen", up, 20)
+
+    def program_runtime(self):
+        """The XDG_RUNTIME_DIR of the programs under test."""
+        return self.runtime
 
     def weston_output(self):
         try:
@@ -173,7 +182,7 @@ class WaylandSession:
         """The program's output and weston's log, their ends, for a failure."""
         processes.kill(self.app)
         program = "program output (tail):\n" + self.output()[-4000:] if self.app_log else ""
-        return program + "\nweston log (tail):\n" + self.weston_output()[-3000:]
+        return program + "\ncompositor log (tail):\n" + self.weston_output()[-3000:]
 
     def _threads(self):
         """Each thread of the running program, its name and the kernel function

@@ -139,10 +139,25 @@ class CopyableMessageBox : public QMessageBox {
     // A maximised box is made normal again.
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
       if (state == Qt::WindowMinimized) {
-        reopen_ = true;
-        QTimer::singleShot(0, this, [this] { hide(); });  // ends this run of exec()
+        Reopen();
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         QTimer::singleShot(0, this, [this] { setWindowState(Qt::WindowNoState); });
+      }
+    });
+    // A compositor may hand the keyboard to the blocked window: on a click
+    // (sway and mutter; sway raises it over the box and by default refuses
+    // a program's request to activate a window of its own), or when it
+    // minimises the box by a key of its own, telling the program nothing
+    // else. The keys would go nowhere while the box waits for its answer
+    // out of sight. A box mapped afresh is what every compositor raises and
+    // gives the keyboard to. Only a keyboard that the box had and lost
+    // counts: the blocked window's activation from before the box, which Qt
+    // may deliver once the box is already shown, does not.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow* focused) {
+      if (focused == windowHandle()) {
+        hadKeyboard_ = true;
+      } else if (focused != nullptr && hadKeyboard_ && isVisible()) {
+        Reopen();
       }
     });
   }
@@ -152,8 +167,28 @@ class CopyableMessageBox : public QMessageBox {
   void ExecUntilAnswered() {
     do {
       reopen_ = false;
+      hadKeyboard_ = false;
       exec();
     } while (reopen_);
+  }
+
+ private:
+  // Hides the box, which ends this run of exec(); ExecUntilAnswered shows it
+  // again as a new toplevel. Once the event that asked for it has been
+  // handled, and only if the box is still open then: a box answered in the
+  // meantime stays answered.
+  void Reopen() {
+    if (reopenPending_) {
+      return;
+    }
+    reopenPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      reopenPending_ = false;
+      if (isVisible()) {
+        reopen_ = true;
+        hide();
+      }
+    });
   }
 
  protected:
@@ -184,6 +219,8 @@ class CopyableMessageBox : public QMessageBox {
   QString fullText_;
   QTimer restore_;
   bool reopen_ = false;
+  bool reopenPending_ = false;
+  bool hadKeyboard_ = false;  // since the box was last shown
 };
 
 std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& request) {
