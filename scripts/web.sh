@@ -45,10 +45,9 @@ cmake --build --preset wasm -j "$jobs"
 page=build/wasm/src/shell/web/ohmcalc.html
 size=$(gzip -9 -c "$page" | wc -c)
 echo "web: $page is $(wc -c <"$page") bytes, $size bytes gzip -9"
-# The goal is 40 KiB (docs/performance.md); this catches a step back (a
-# binding library, base64, printf), not a few hundred bytes of new code.
-if ((size > 44 * 1024)); then
-  echo "web: the page with its WebAssembly exceeds 44 KiB compressed" >&2
+# The goal (docs/performance.md): at most 40,000 bytes gzip -9.
+if ((size > 40000)); then
+  echo "web: the page with its WebAssembly exceeds 40,000 bytes gzip -9" >&2
   exit 1
 fi
 

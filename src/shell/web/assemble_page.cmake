@@ -1,21 +1,23 @@
-# Puts the style, the script, the WebAssembly module's glue and its bytes (as
+# Puts the style, the scripts, the WebAssembly module's glue and its bytes (as
 # a string) into the page template: one file, nothing to fetch.
-#   cmake -DTEMPLATE= -DSTYLE= -DSCRIPT= -DMODULE= -DMODULE_BYTES= -DOUTPUT=
+#   cmake -DTEMPLATE= -DSTYLE= -DMARK= -DSCRIPT= -DMODULE= -DMODULE_BYTES= -DOUTPUT=
 #         -P assemble_page.cmake
 cmake_policy(VERSION 3.25)
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
+file(READ "${MARK}" mark)
 file(READ "${SCRIPT}" script)
 file(READ "${MODULE}" module)
 file(READ "${MODULE_BYTES}" module_bytes)
 # A script element ends at the first "</script" inside it.
-foreach(part script module module_bytes)
+foreach(part mark script module module_bytes)
   string(FIND "${${part}}" "</script" found)
   if(NOT found EQUAL -1)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
   endif()
 endforeach()
 string(REPLACE "/* OHM-PAGE-STYLE */" "${style}" page "${page}")
+string(REPLACE "// OHM-PAGE-MARK" "${mark}" page "${page}")
 string(REPLACE "// OHM-PAGE-MODULE" "${module_bytes}${module}" page "${page}")
 string(REPLACE "// OHM-PAGE-SCRIPT" "${script}" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

@@ -13,6 +13,11 @@ function wasmBytes(text) {
 }
 
 async function loadHeart() {
+  // Without WebAssembly (some locked-down browsers switch it off) there is no
+  // window heart: the page's script waits for one that never comes.
+  if (typeof WebAssembly !== "object") {
+    return new Promise(() => {});
+  }
   const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes) });
   return module.heart();
 }
