@@ -31,28 +31,35 @@ BOOL CALLBACK AddButtonText(HWND child, LPARAM data) {
 }
 
 void PutOnClipboard(HWND owner, const std::string& text) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  if (memory == nullptr) {
-    return;
-  }
-  std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
-  GlobalUnlock(memory);
   if (OpenClipboard(owner) == 0) {
-    GlobalFree(memory);
     return;
   }
   EmptyClipboard();
-  if (SetClipboardData(CF_TEXT, memory) == nullptr) {
-    GlobalFree(memory);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  if (memory != nullptr) {
+    if (void* bytes = GlobalLock(memory); bytes != nullptr) {
+      std::memcpy(bytes, text.c_str(), text.size() + 1);
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_TEXT, memory) != nullptr) {
+        memory = nullptr;  // the clipboard owns it now
+      }
+    }
+    if (memory != nullptr) {
+      // Still ours: the system takes the memory only when SetClipboardData
+      // succeeds, which the checker's model of the call does not know.
+      // cppcheck-suppress doubleFree
+      GlobalFree(memory);
+    }
   }
   CloseClipboard();
 }
 
 }  // namespace
 
-WholeMessageCopy::WholeMessageCopy(std::string message) : message_(std::move(message)) {
+WholeMessageCopy::WholeMessageCopy(std::string message)
+    : message_(std::move(message)),
+      hook_(SetWindowsHookExA(WH_MSGFILTER, OnDialogMessage, nullptr, GetCurrentThreadId())) {
   wholeMessage = &message_;
-  hook_ = SetWindowsHookExA(WH_MSGFILTER, OnDialogMessage, nullptr, GetCurrentThreadId());
 }
 
 WholeMessageCopy::~WholeMessageCopy() {
