@@ -100,14 +100,17 @@ std::string FitMessageToScreen(const std::string& text, const std::string& capti
     return static_cast<int>(size.cx);
   };
   const shell::CodePage& codePage = AnsiCodePage();
-  const auto wrap = [&](std::string_view piece) {
-    return WrapToWidth(piece, maxWidth, width, codePage.CharLength);
-  };
-  std::string shown = wrap(text);
+  std::string shown = WrapToWidth(text, maxWidth, width, codePage.CharLength);
   const int room = work.bottom - work.top;
-  const int wholeHeight = BoxHeight(shown, caption, flags);
   const std::vector<std::string_view> lines = Lines(shown);
-  if (wholeHeight > room && lines.size() > 1) {
+  // Only a text that may not fit is laid out for a trial: one whose lines,
+  // at twice their height (the most any system's box was seen to reserve),
+  // would take more than half the work area.
+  TEXTMETRICA textMetrics{};
+  const bool plainlyFits = GetTextMetricsA(dc, &textMetrics) != 0 &&
+                           static_cast<long long>(lines.size()) * textMetrics.tmHeight * 4 <= room;
+  const int wholeHeight = plainlyFits || lines.size() < 2 ? 0 : BoxHeight(shown, caption, flags);
+  if (wholeHeight > room) {
     const std::string mark = CutMark();
     // The first `count` lines, the last of them cut to leave room for the
     // mark on it.
