@@ -85,7 +85,14 @@ std::int32_t Thousandths(double scale) {
 
 WindowController::WindowController(const WindowShell& shell, WindowTexts texts,
                                    Calculations calculations)
-    : shell_(shell), texts_(std::move(texts)), calculations_(std::move(calculations)) {}
+    : shell_(shell),
+      ownBoxes_(std::in_place, shell, std::move(texts)),
+      boxes_(*ownBoxes_),
+      calculations_(std::move(calculations)) {}
+
+WindowController::WindowController(const WindowShell& shell, BoxController& boxes,
+                                   Calculations calculations)
+    : shell_(shell), boxes_(boxes), calculations_(std::move(calculations)) {}
 
 std::vector<Command> WindowController::Handle(const Event& event) {
   switch (event.kind) {
@@ -129,10 +136,8 @@ std::vector<Command> WindowController::Handle(const Event& event) {
       // chosen another decimal separator. The texts in the fields stay.
       return {Make(CommandKind::ReloadSeparator)};
     case EventKind::BoxKey:
-      return BoxKey(event);
     case EventKind::BoxClosed:
-      boxes_.erase(event.box);
-      return {};
+      return boxes_.Handle(event);
   }
   return {};
 }
@@ -245,10 +250,11 @@ std::vector<Command> WindowController::FocusIn(ControlId control, FocusReason re
     defaultButton_ = gain.defaultButton;
     out.push_back(Make(CommandKind::SetDefaultButton, gain.defaultButton));
   }
-  // The control that gains the focus is brought into view, unless the mouse
+  // The control that gains the focus is brought into view (once the client
+  // area's size is known), unless the mouse
   // brought it there: it is under the pointer, shown already, and moving it
   // away from the pointer between press and release would lose the click.
-  if (placedOnce_ && cause != FocusCause::MousePress) {
+  if (placedOnce_ && client_.width > 0 && client_.height > 0 && cause != FocusCause::MousePress) {
     const ScrollPosition shown =
         Clamped(ScrollIntoView(scroll_, client_, placed_[IndexOf(control)].rect));
     if (shown != scroll_) {
@@ -293,19 +299,20 @@ std::vector<Command> WindowController::Click(ControlId button) {
   const ClickHandler handler = kStoredLayout.Control(button).onClick;
   // The click guard: while a box of an earlier click is open (the page shows
   // it without a modal loop), no second calculation starts.
-  if (handler == ClickHandler::None || !boxes_.empty()) {
+  if (handler == ClickHandler::None || boxes_.Open()) {
     return {};
   }
   std::vector<Command> out;
   std::optional<std::string> written;
   bool failed = false;
   const ShellFields fields(shell_);
+  const WindowTexts& texts = boxes_.Texts();
   RunClick(
-      handler, fields, {texts_.applicationTitle, texts_.codePage},
+      handler, fields, {texts.applicationTitle, texts.codePage},
       [&](const ClickEffect& effect) {
         switch (effect.kind) {
           case ClickEffect::Kind::kReportBox:
-            out.push_back(Box(BoxKind::ReportBox, effect.text, effect.caption));
+            out.push_back(boxes_.Show(BoxKind::ReportBox, effect.text, effect.caption));
             break;
           case ClickEffect::Kind::kFieldWritten: {
             Command write = Make(CommandKind::WriteField, effect.field);
@@ -316,7 +323,7 @@ std::vector<Command> WindowController::Click(ControlId button) {
           }
           case ClickEffect::Kind::kErrorBox:
             failed = true;
-            out.push_back(Box(BoxKind::ErrorBox, effect.text, effect.caption));
+            out.push_back(boxes_.Show(BoxKind::ErrorBox, effect.text, effect.caption));
             break;
         }
       },
@@ -334,7 +341,17 @@ std::vector<Command> WindowController::Click(ControlId button) {
   return out;
 }
 
-std::vector<Command> WindowController::BoxKey(const Event& event) {
+BoxController::BoxController(const BoxShell& shell, WindowTexts texts)
+    : shell_(shell), texts_(std::move(texts)) {}
+
+std::vector<Command> BoxController::Handle(const Event& event) {
+  if (event.kind == EventKind::BoxClosed) {
+    boxes_.erase(event.box);
+    return {};
+  }
+  if (event.kind != EventKind::BoxKey) {
+    return {};
+  }
   const auto box = boxes_.find(event.box);
   const Modifiers modifiers = ModifiersOf(event.modifiers);
   const bool copy = (event.key == Key::C || event.key == Key::Insert) && modifiers.ctrl &&
@@ -356,7 +373,7 @@ std::vector<Command> WindowController::BoxKey(const Event& event) {
   return {copied};
 }
 
-Command WindowController::Box(BoxKind kind, std::string text, std::string caption) {
+Command BoxController::Show(BoxKind kind, std::string text, std::string caption) {
   const std::int32_t id = ++nextBox_;
   const BoxFrame frame = shell_.BoxFrameFor(kind);
   const FittedBox fitted = FitBox(
@@ -374,17 +391,17 @@ Command WindowController::Box(BoxKind kind, std::string text, std::string captio
   return show;
 }
 
-std::vector<Command> WindowController::HandleError(const std::exception_ptr& error) {
+std::vector<Command> BoxController::HandleError(const std::exception_ptr& error) {
   if (const std::optional<ClickEffect> box =
           ErrorBoxFor(error, {texts_.applicationTitle, texts_.codePage})) {
-    return {Box(BoxKind::ErrorBox, box->text, box->caption)};
+    return {Show(BoxKind::ErrorBox, box->text, box->caption)};
   }
   return {};
 }
 
-std::vector<Command> WindowController::ShowError(const Exception& error) {
+std::vector<Command> BoxController::ShowError(const Exception& error) {
   const ClickEffect box = ErrorBoxOf(error, {texts_.applicationTitle, texts_.codePage});
-  return {Box(BoxKind::ErrorBox, box.text, box.caption)};
+  return {Show(BoxKind::ErrorBox, box.text, box.caption)};
 }
 
 }  // namespace ohm

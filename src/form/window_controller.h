@@ -39,21 +39,26 @@ namespace ohm {
 // Which font a text is measured in: the window's (captions) or the boxes'.
 enum class Face { Window, Box };
 
-// What the controller asks of the toolkit, at the moment it decides.
-class WindowShell {
+// What the boxes ask of the toolkit, at the moment a box is decided.
+class BoxShell {
  public:
-  virtual ~WindowShell() = default;
-  // A field's text as it is now, in the shell's code page.
-  [[nodiscard]] virtual std::string FieldText(ControlId field) const = 0;
+  virtual ~BoxShell() = default;
   // The width and height of one line of text drawn in `face`'s font (for the
   // window's font: its font as scaled for the density, captions as they are,
   // not condensed).
   [[nodiscard]] virtual Size TextExtent(Face face, std::string_view text) const = 0;
-  // The width of the frame the toolkit draws inside a button, on each side.
-  [[nodiscard]] virtual int ButtonFrame() const = 0;
   // The box about to be shown: its screen's work area and what the box puts
   // around its text.
   [[nodiscard]] virtual BoxFrame BoxFrameFor(BoxKind kind) const = 0;
+};
+
+// What the window controller asks of the toolkit besides.
+class WindowShell : public BoxShell {
+ public:
+  // A field's text as it is now, in the shell's code page.
+  [[nodiscard]] virtual std::string FieldText(ControlId field) const = 0;
+  // The width of the frame the toolkit draws inside a button, on each side.
+  [[nodiscard]] virtual int ButtonFrame() const = 0;
 };
 
 // What the shell tells the controller of its texts, once.
@@ -64,30 +69,26 @@ struct WindowTexts {
   std::string lineBreak = "\n";                 // between the lines of a box's copy
 };
 
-class WindowController {
+// The program's boxes: every box, a click's or any other error's, is fitted
+// and registered here and answered as one ShowBox command; a box's keys
+// (Ctrl+C copies it) and its closing come back here. While a box is open no
+// click runs (the click guard).
+class BoxController {
  public:
-  WindowController(const WindowShell& shell, WindowTexts texts,
-                   Calculations calculations = RealCalculations());
+  BoxController(const BoxShell& shell, WindowTexts texts);
 
-  // Takes one event; answers what the shell is to do, in order.
-  std::vector<Command> Handle(const Event& event);
-
-  // HandleError: an error that left the handling of some other event of the
-  // program (not a click, which handles its own): the error box, or nothing
-  // for an EAbort. ShowError: the standard error box for one Exception, an
-  // EAbort included (the entry function's catch clauses). Both answer the
-  // same ShowBox command as a click's error box.
+  // A box of `kind`, fitted to its screen, as the command that shows it.
+  Command Show(BoxKind kind, std::string text, std::string caption);
+  // HandleError: an error that left the handling of an event: the error box,
+  // or nothing for an EAbort. ShowError: the standard error box for one
+  // Exception, an EAbort included (the entry function's catch clauses).
   std::vector<Command> HandleError(const std::exception_ptr& error);
   std::vector<Command> ShowError(const Exception& error);
+  // BoxKey and BoxClosed; any other event answers nothing.
+  std::vector<Command> Handle(const Event& event);
 
-  // The window's state, as the commands so far have made it.
-  [[nodiscard]] std::optional<ControlId> Focused() const { return focused_; }
-  [[nodiscard]] std::optional<ControlId> DefaultButton() const { return defaultButton_; }
-  [[nodiscard]] ScrollPosition Scroll() const { return scroll_; }
-  [[nodiscard]] std::optional<ControlId> HeldButton() const { return heldButton_; }
-  [[nodiscard]] bool BoxOpen() const { return !boxes_.empty(); }
-  // The controls as Start placed them (all zero before).
-  [[nodiscard]] const std::array<FittedControl, kControlCount>& Placed() const { return placed_; }
+  [[nodiscard]] bool Open() const { return !boxes_.empty(); }
+  [[nodiscard]] const WindowTexts& Texts() const { return texts_; }
 
  private:
   struct OpenBox {
@@ -95,23 +96,57 @@ class WindowController {
     std::string message;  // whole, as it was before the fit
   };
 
+  const BoxShell& shell_;
+  WindowTexts texts_;
+  std::map<std::int32_t, OpenBox> boxes_;
+  std::int32_t nextBox_ = 0;
+};
+
+class WindowController {
+ public:
+  // With boxes of its own.
+  WindowController(const WindowShell& shell, WindowTexts texts,
+                   Calculations calculations = RealCalculations());
+  // With the program's boxes (the application object's, which shows errors
+  // from outside the window too).
+  WindowController(const WindowShell& shell, BoxController& boxes,
+                   Calculations calculations = RealCalculations());
+
+  // Takes one event; answers what the shell is to do, in order.
+  std::vector<Command> Handle(const Event& event);
+
+  // Errors from outside a click, through the boxes (BoxController): the
+  // same ShowBox command as a click's error box.
+  std::vector<Command> HandleError(const std::exception_ptr& error) {
+    return boxes_.HandleError(error);
+  }
+  std::vector<Command> ShowError(const Exception& error) { return boxes_.ShowError(error); }
+
+  // The window's state, as the commands so far have made it.
+  [[nodiscard]] std::optional<ControlId> Focused() const { return focused_; }
+  [[nodiscard]] std::optional<ControlId> DefaultButton() const { return defaultButton_; }
+  [[nodiscard]] ScrollPosition Scroll() const { return scroll_; }
+  [[nodiscard]] std::optional<ControlId> HeldButton() const { return heldButton_; }
+  [[nodiscard]] bool BoxOpen() const { return boxes_.Open(); }
+  // The controls as Start placed them (all zero before).
+  [[nodiscard]] const std::array<FittedControl, kControlCount>& Placed() const { return placed_; }
+
+ private:
   std::vector<Command> Start();
   std::vector<Command> KeyPress(const Event& event);
   std::vector<Command> KeyRelease(const Event& event);
   std::vector<Command> FocusIn(ControlId control, FocusReason reason);
   std::vector<Command> Activate();
   std::vector<Command> Resize(Size client);
-  std::vector<Command> BoxKey(const Event& event);
   // The click of `button`'s handler, unless a box is open.
   std::vector<Command> Click(ControlId button);
   // The button held down by Space comes up, without a click.
   void LetGo(std::vector<Command>& out);
-  // Registers a box and answers it fitted to its screen.
-  Command Box(BoxKind kind, std::string text, std::string caption);
   [[nodiscard]] ScrollPosition Clamped(ScrollPosition position) const;
 
   const WindowShell& shell_;
-  WindowTexts texts_;
+  std::optional<BoxController> ownBoxes_;
+  BoxController& boxes_;
   Calculations calculations_;
 
   std::array<FittedControl, kControlCount> placed_{};
@@ -126,9 +161,6 @@ class WindowController {
   bool defaultButtonTold_ = false;
   ScrollPosition scroll_;
   std::optional<ControlId> heldButton_;
-
-  std::map<std::int32_t, OpenBox> boxes_;
-  std::int32_t nextBox_ = 0;
 };
 
 }  // namespace ohm
