@@ -251,9 +251,9 @@ std::vector<Command> WindowController::FocusIn(ControlId control, FocusReason re
     out.push_back(Make(CommandKind::SetDefaultButton, gain.defaultButton));
   }
   // The control that gains the focus is brought into view (once the client
-  // area's size is known), unless the mouse
-  // brought it there: it is under the pointer, shown already, and moving it
-  // away from the pointer between press and release would lose the click.
+  // area's size is known), unless the mouse brought it there: it is under
+  // the pointer, shown already, and moving it away from the pointer between
+  // press and release would lose the click.
   if (placedOnce_ && client_.width > 0 && client_.height > 0 && cause != FocusCause::MousePress) {
     const ScrollPosition shown =
         Clamped(ScrollIntoView(scroll_, client_, placed_[IndexOf(control)].rect));
