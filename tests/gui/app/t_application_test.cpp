@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include "form/click_effects.h"
 #include "platform/platform.h"
 #include "shell/qt/app/message_box.h"
+#include "shell/qt/app/qt_translations.h"
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/app/t_application.h"
 #include "wayland_safe_test_main.h"
@@ -138,6 +140,36 @@ class TApplicationTest : public QObject {
     // The omega's navy at the top centre, the resistor's body below it.
     QCOMPARE(image.pixelColor(15, 2), QColor(0, 0, 128));
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+  }
+
+  // Qt's own texts follow the user's language: a field's context menu is
+  // Russian on a Russian desktop; English stays English.
+  void qtTextsFollowTheUsersLanguage() {
+    const auto menuTexts = [] {
+      QLineEdit edit;
+      const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+      QStringList texts;
+      for (const QAction* action : menu->actions()) {
+        texts << action->text().section(QLatin1Char('\t'), 0, 0);
+      }
+      return texts;
+    };
+    {
+      const auto russian = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+      if (russian == nullptr) {
+        if (qEnvironmentVariableIsSet("CI")) {
+          QFAIL("Qt's Russian texts (qt6-translations-l10n) are not installed");
+        }
+        QSKIP("Qt's Russian texts (qt6-translations-l10n) are not installed");
+      }
+      const QStringList texts = menuTexts();
+      QVERIFY2(texts.contains(QStringLiteral("В&ставить")), qPrintable(texts.join('|')));
+      QVERIFY2(texts.contains(QStringLiteral("&Копировать")), qPrintable(texts.join('|')));
+    }
+    // The translator is gone with its owner.
+    QVERIFY(menuTexts().contains(QStringLiteral("&Paste")));
+    const auto english = InstallQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(menuTexts().contains(QStringLiteral("&Paste")));
   }
 
   void showErrorAppliesThePeriodRule_data() {
