@@ -104,6 +104,10 @@ inline constexpr WindowLayout kStoredLayout{
     }},
 };
 
+// Kept only while the Win32 shell and the page still name the layout so;
+// everything else names kStoredLayout, and these go when they do.
+inline const WindowLayout& StoredLayout() { return kStoredLayout; }
+
 constexpr bool IsField(ControlId id) {
   return id == ControlId::Edit1 || id == ControlId::Edit2 || id == ControlId::Edit3;
 }
