@@ -116,9 +116,7 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
   setFont(WindowFont(density_));
   textHeight_ = MeasuredTextHeight(font());
   BuildControls();
-  Event start;
-  start.kind = EventKind::Start;
-  Handle(start);
+  Handle(MakeEvent(EventKind::Start));
 
   // A settings change of the desktop reaches the application object.
   qApp->installEventFilter(this);
@@ -222,10 +220,7 @@ void FormWindow::BuildControls() {
     button.setDefault(false);
     // A mouse click (or a screen reader's press): the controller runs it.
     connect(&button, &QPushButton::clicked, this, [this, id = c.id] {
-      Event click;
-      click.kind = EventKind::Click;
-      click.control = static_cast<std::int32_t>(IndexOf(id));
-      Handle(click);
+      Handle(MakeEvent(EventKind::Click, static_cast<std::int32_t>(IndexOf(id))));
     });
   }
   // Fields and buttons stack above the labels (created first), as child
@@ -243,11 +238,8 @@ void FormWindow::BuildControls() {
   scrollArea_.setWidget(&content_);
   scrollArea_.setGeometry(rect());
   const auto scrolled = [this] {
-    Event moved;
-    moved.kind = EventKind::Scrolled;
-    moved.x = scrollArea_.horizontalScrollBar()->value();
-    moved.y = scrollArea_.verticalScrollBar()->value();
-    Handle(moved);
+    Handle(MakeEventAt(EventKind::Scrolled, scrollArea_.horizontalScrollBar()->value(),
+                       scrollArea_.verticalScrollBar()->value()));
   };
   connect(scrollArea_.horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
   connect(scrollArea_.verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
@@ -317,7 +309,6 @@ bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-  Event seen;
   if (watched == qApp) {
     // Qt on X11 has no notice of its own for a change of the user's locale:
     // the locale comes from the environment, fixed for the process. What Qt
@@ -330,8 +321,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::LocaleChange:
       case QEvent::ApplicationPaletteChange:
       case QEvent::ApplicationFontChange:
-        seen.kind = EventKind::SettingsChange;
-        Handle(seen);
+        Handle(MakeEvent(EventKind::SettingsChange));
         break;
       default:
         break;
@@ -340,10 +330,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == scrollArea_.viewport()) {
     if (event->type() == QEvent::Resize) {
-      seen.kind = EventKind::Resize;
-      seen.x = scrollArea_.viewport()->width();
-      seen.y = scrollArea_.viewport()->height();
-      Handle(seen);
+      Handle(MakeEventAt(EventKind::Resize, scrollArea_.viewport()->width(),
+                         scrollArea_.viewport()->height()));
     }
     return false;
   }
@@ -375,19 +363,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::FocusIn:
-      seen.kind = EventKind::FocusIn;
-      seen.control = index;
-      seen.number =
-          static_cast<std::int32_t>(FocusReasonOf(static_cast<QFocusEvent*>(event)->reason()));
-      Handle(seen);
+      Handle(MakeEvent(
+          EventKind::FocusIn, index,
+          static_cast<std::int32_t>(FocusReasonOf(static_cast<QFocusEvent*>(event)->reason()))));
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        seen.kind = event->type() == QEvent::MouseButtonPress ? EventKind::MousePress
-                                                              : EventKind::MouseRelease;
-        seen.control = index;
-        Handle(seen);
+        Handle(MakeEvent(event->type() == QEvent::MouseButtonPress ? EventKind::MousePress
+                                                                   : EventKind::MouseRelease,
+                         index));
       }
       break;
     default:
@@ -492,10 +477,8 @@ bool FormWindow::event(QEvent* event) {
   }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-    Event seen;
-    seen.kind =
-        event->type() == QEvent::WindowActivate ? EventKind::Activate : EventKind::Deactivate;
-    Handle(seen);
+    Handle(MakeEvent(event->type() == QEvent::WindowActivate ? EventKind::Activate
+                                                             : EventKind::Deactivate));
   }
   return handled;
 }
