@@ -1,7 +1,7 @@
 // Unit1: the main window `TForm1`, toolkit-free: its click handlers here, its
 // stored layout, scaling and focus and key rules in the headers below.
 //
-// Each shell (Qt, Win32, the web page) builds the window and its nine controls
+// A shell builds the window and its nine controls
 // from `kStoredLayout` (form_layout.h) and hands the window's events to the
 // window controller (window_controller.h), which places them (density
 // scaling, caption fit), applies the focus and key rules and runs the clicks.
