@@ -410,11 +410,7 @@ bool FormWindow::Apply(const Command& command) {
       QWidget* widget = Control(*id);
       widget->setGeometry(command.x, command.y, command.width, command.height);
       // A caption wider than its room is drawn condensed, at its full height.
-      const auto* label = qobject_cast<const QLabel*>(widget);
-      const auto* button = qobject_cast<const QPushButton*>(widget);
-      const QString caption = label != nullptr    ? label->text()
-                              : button != nullptr ? button->text()
-                                                  : QString();
+      const QString caption = FromUtf8(kStoredLayout.Control(*id).text);
       widget->setFont(command.number < 1000 ? Condensed(font(), caption, command.number) : font());
       break;
     }
