@@ -32,6 +32,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from support import processes, tools
@@ -240,11 +241,13 @@ class AccessibleSession(XSession):
     def __init__(self, out_dir, window_manager):
         super().__init__(out_dir, window_manager=window_manager)
         self.bus = None
+        self.bus_dir = tempfile.mkdtemp(prefix="ohm-a11y-")
         try:
-            self.bus = start_accessibility_bus(self.env)
+            self.bus = start_accessibility_bus(self.env, self.bus_dir)
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         except BaseException:
             super().close()
+            shutil.rmtree(self.bus_dir, ignore_errors=True)
             raise
 
     def close(self):
@@ -253,6 +256,7 @@ class AccessibleSession(XSession):
         finally:
             if self.bus is not None:
                 processes.stop(self.bus)
+            shutil.rmtree(self.bus_dir, ignore_errors=True)
 
 
 def main():
