@@ -37,11 +37,10 @@ import time
 
 from support import processes, tools
 from support.orca import Orca, start_accessibility_bus
+from support.program import MAIN_TITLE
 from support.runner import case_parser, run_case
 from support.waiting import TestFailure, expect, expect_never, wait_for
 from x11_session import XSession
-
-MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
