@@ -61,4 +61,4 @@ def exit_code(process, timeout, describe=None):
         return process.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         detail = f"; {describe()}" if describe else ""
-        raise TestFailure(f"the program did not end{detail}") from None
+        raise TestFailure(f"the program did not end within {timeout:g} s{detail}") from None
