@@ -18,14 +18,25 @@ from support.waiting import TestFailure, wait_for
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 
+def _session_call(env, destination, path, method, *arguments):
+    """What a method on the session bus answers (gdbus's text), or None."""
+    result = subprocess.run(["gdbus", "call", "--session", "--dest", destination,
+                             "--object-path", path, "--method", method, *arguments], env=env,
+                            capture_output=True, text=True, timeout=10, check=False)
+    return result.stdout if result.returncode == 0 else None
+
+
 def _bus_address(env):
     """The accessibility bus's address as its launcher gives it on the session
-    bus, or None while it does not answer yet."""
-    result = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
-                             "--object-path", "/org/a11y/bus", "--method",
-                             "org.a11y.Bus.GetAddress"], env=env, capture_output=True,
-                            text=True, timeout=10, check=False)
-    found = re.search(r"'([^']+)'", result.stdout) if result.returncode == 0 else None
+    bus, or None while the launcher has not taken its name yet. (Asked before
+    then, the session bus would start a launcher of its own for the name,
+    with the bus's environment rather than the session's.)"""
+    owned = _session_call(env, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus")
+    if owned is None or "true" not in owned:
+        return None
+    answer = _session_call(env, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+    found = re.search(r"'([^']+)'", answer or "")
     return found.group(1) if found else None
 
 
