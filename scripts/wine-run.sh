@@ -21,7 +21,18 @@ fi
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export WINEARCH=win64
+# The prefix's architecture follows the program's (its PE header's machine
+# field): a 32-bit program gets a 32-bit prefix, as on the Windows it was made
+# for. WINEARCH, when set, decides; a program that is not a file (Wine's own,
+# such as reg) leaves it to the prefix.
+if [ -z "${WINEARCH:-}" ] && [ -f "$program" ]; then
+  pe=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
+  case $(od -An -tx2 -j$((pe + 4)) -N2 "$program" | tr -d ' ') in
+    014c) export WINEARCH=win32 ;;
+    8664) export WINEARCH=win64 ;;
+    *) echo "wine-run: $program is not a 32-bit or 64-bit x86 Windows program" >&2; exit 2 ;;
+  esac
+fi
 
 # Under a lock: create the prefix on first use, and start a Wine server that
 # outlives each program by a while (so a series of test programs does not pay
