@@ -114,7 +114,7 @@ check_installer() {
   7z x -y -o"$scratch/$preset-setup" "$setup" >/dev/null
   local files
   files=$(cd "$scratch/$preset-setup" && find . -path './$PLUGINSDIR' -prune -o -type f -printf '%P\n' | sort | xargs)
-  if [ "$files" != "LICENSE README.md ohmcalc.exe uninstall.exe" ]; then
+  if [ "$files" != "LICENSE.txt README.txt ohmcalc.exe uninstall.exe" ]; then
     echo "package: $setup carries unexpected files: $files" >&2
     exit 1
   fi
@@ -141,7 +141,7 @@ import sys, zipfile
 names = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist()
                if not n.endswith("/"))
 print(f"package: {sys.argv[1]}: {names}")
-if names != ["LICENSE", "README.md", "ohmcalc.exe"]:
+if names != ["LICENSE.txt", "README.txt", "ohmcalc.exe"]:
     sys.exit("package: unexpected zip contents")
 PY
   # The program in the zip is stripped: no symbol table, no debug sections

@@ -163,7 +163,9 @@ echo "win32: the root is $(du -sh --one-file-system "$root" | cut -f1)"
 
 # --- the builds, here ------------------------------------------------------------
 step "build: the win32 preset (Wine as its emulator), the native batch tool"
-cmake --preset win32 >/dev/null
+# Debian's Python, at the path that it has in the root as well (the tests run
+# there); this machine's first python3 may be one of its own.
+cmake --preset win32 -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs" --target ohmcalc-batch
