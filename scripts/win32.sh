@@ -13,6 +13,10 @@
 #   - the request corpus through the 32-bit ohmcalc-batch.exe, whose answers
 #     must be the native build's bytes.
 #
+# "win32.sh run" opens the 32-bit calculator from that root instead: on this
+# X display when there is one (until it is closed), otherwise in a private
+# Xvfb, whose screenshot it saves to build/win32/ohmcalc-screenshot.png.
+#
 # The root is kept in $OHM_ROOT_CACHE (default /var/cache/ohmcalc) and made
 # again when its package list or the way it is made changes; without it the
 # stage makes it from nothing. Every mount made is undone on the way out,
@@ -24,6 +28,14 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "win32: runs as root (debootstrap, chroot and mount need it)" >&2
   exit 2
 fi
+mode=${1:-test}
+case $mode in
+  test | run) ;;
+  *)
+    echo "usage: scripts/win32.sh [run]" >&2
+    exit 2
+    ;;
+esac
 bash scripts/setup.sh run core packaging win32 win32-root >/dev/null
 jobs=$(nproc)
 src=$PWD
@@ -167,6 +179,39 @@ step "build: the win32 preset (Wine as its emulator), the native batch tool"
 # there); this machine's first python3 may be one of its own.
 cmake --preset win32 -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+in_root() { # in_root COMMAND...: in the worktree, in the root, with a clean environment
+  chroot "$root" /usr/bin/env -i HOME=/root USER=root PATH=/usr/local/bin:/usr/bin:/bin \
+    LANG="${LANG_IN_ROOT:-C.UTF-8}" CI="${CI:-}" WINEARCH=win32 ${DISPLAY_IN_ROOT:+DISPLAY="$DISPLAY_IN_ROOT"} \
+    /bin/bash -c 'cd "$0" && exec "$@"' "$src" "$@"
+}
+if [ "$mode" = run ]; then
+  mount_system "$root"
+  mount_in "$root" "$src" "$src"
+  exe=build/win32/src/shell/win32/ohmcalc.exe
+  # The captions are Russian: the Cyrillic ANSI code page, as a Russian system has.
+  export LANG_IN_ROOT=ru_RU.UTF-8
+  if [ -n "${DISPLAY:-}" ] && [ -d /tmp/.X11-unix ]; then
+    mount_in "$root" /tmp/.X11-unix /tmp/.X11-unix
+    [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$root/root/.Xauthority"
+    [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ] && cp "$HOME/.Xauthority" "$root/root/.Xauthority"
+    echo "win32: the 32-bit ohmcalc.exe on display $DISPLAY; close it to end"
+    DISPLAY_IN_ROOT=$DISPLAY in_root scripts/wine-run.sh "$exe"
+  else
+    shot=build/win32/ohmcalc-screenshot.png
+    echo "win32: no display; the 32-bit ohmcalc.exe in a private Xvfb"
+    in_root bash -c '
+      Xvfb :57 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & xvfb=$!
+      export DISPLAY=:57
+      for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      scripts/wine-run.sh "$0" & app=$!
+      timeout 120 xdotool search --sync --onlyvisible --name "^Рассчёт" >/dev/null || echo "win32: the window did not show" >&2
+      sleep 1  # the first paint after the window is mapped
+      import -window root "$1"
+      kill "$app" "$xvfb"; wineserver -k 2>/dev/null || true' "$exe" "$shot"
+    echo "win32: screenshot saved to $shot"
+  fi
+  exit 0
+fi
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs" --target ohmcalc-batch
 
@@ -187,10 +232,6 @@ done
 # --- the tests, in the root --------------------------------------------------------
 mount_system "$root"
 mount_in "$root" "$src" "$src"
-in_root() { # in_root COMMAND...: in the worktree, in the root, with a clean environment
-  chroot "$root" /usr/bin/env -i HOME=/root USER=root PATH=/usr/local/bin:/usr/bin:/bin \
-    LANG=C.UTF-8 CI="${CI:-}" WINEARCH=win32 /bin/bash -c 'cd "$0" && exec "$@"' "$src" "$@"
-}
 echo "win32: $(in_root wine --version) in the root"
 
 step "the win32 suite (ctest --preset win32) in a 32-bit prefix"
