@@ -21,31 +21,18 @@ fi
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# The prefix has the program's bitness: a 32-bit program gets a pure 32-bit
-# prefix (WINEARCH=win32, as on 32-bit Windows), a 64-bit one a 64-bit prefix.
-# The machine field of the PE header tells (i386 0x14c, x86-64 0x8664); for a
-# command that is not a program file (Wine's own reg, cmd...) an existing
-# prefix keeps its bitness, and a new one takes $WINEARCH (default win64).
-pe_machine() {
-  local at
-  [ -f "$1" ] || return 0
-  at=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ') || return 0
-  [ -n "$at" ] || return 0
-  od -An -tx2 -j$((at + 4)) -N2 "$1" 2>/dev/null | tr -d ' '
-}
-case $(pe_machine "$program") in
-  014c) export WINEARCH=win32 ;;
-  8664) export WINEARCH=win64 ;;
-  *)
-    if grep -qs '^#arch=win32' "$WINEPREFIX/system.reg"; then
-      export WINEARCH=win32
-    elif [ -f "$WINEPREFIX/system.reg" ]; then
-      export WINEARCH=win64
-    else
-      export WINEARCH=${WINEARCH:-win64}
-    fi
-    ;;
-esac
+# The prefix's architecture follows the program's (its PE header's machine
+# field): a 32-bit program gets a 32-bit prefix, as on the Windows it was made
+# for. WINEARCH, when set, decides; a program that is not a file (Wine's own,
+# such as reg) leaves it to the prefix.
+if [ -z "${WINEARCH:-}" ] && [ -f "$program" ]; then
+  pe=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
+  case $(od -An -tx2 -j$((pe + 4)) -N2 "$program" | tr -d ' ') in
+    014c) export WINEARCH=win32 ;;
+    8664) export WINEARCH=win64 ;;
+    *) echo "wine-run: $program is not a 32-bit or 64-bit x86 Windows program" >&2; exit 2 ;;
+  esac
+fi
 
 # Under a lock: create the prefix on first use, and start a Wine server that
 # outlives each program by a while (so a series of test programs does not pay

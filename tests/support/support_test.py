@@ -1,13 +1,17 @@
 """The parts of the harness package whose fault would hide others: a missing
-tool must fail in CI, a wait must end at its deadline, and ending a process
-must wait for it even when it ignores the request."""
+tool must fail in CI, a wait must end at its deadline, ending a process must
+wait for it even when it ignores the request, and a Wine prefix must be of
+its program's bitness."""
 import os
+import re
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
-from support import processes, tools
+from support import processes, tools, wine
 from support.waiting import TestFailure, wait_for
 
 MISSING = "ohm-no-such-program"
@@ -50,7 +54,7 @@ class WaitForTest(unittest.TestCase):
 
     def test_fails_at_the_deadline_naming_what_it_waited_for(self):
         started = time.monotonic()
-        with self.assertRaisesRegex(TestFailure, "timed out waiting for the moon"):
+        with self.assertRaisesRegex(TestFailure, "timed out after 0.2 s waiting for the moon"):
             wait_for("the moon", lambda: False, 0.2, 0.01)
         self.assertLess(time.monotonic() - started, 5)
 
@@ -74,6 +78,41 @@ class StopTest(unittest.TestCase):
         processes.stop(None)
         processes.kill(None)
         self.assertEqual(done.returncode, 0)
+
+
+def windows_program(folder, machine, pe_offset=0x80):
+    """A file with the MZ and PE headers of a Windows program for machine."""
+    path = os.path.join(folder, f"program-{machine:04x}.exe")
+    header = bytearray(pe_offset + 24)
+    header[:2] = b"MZ"
+    struct.pack_into("<I", header, 0x3C, pe_offset)
+    header[pe_offset:pe_offset + 4] = b"PE\0\0"
+    struct.pack_into("<H", header, pe_offset + 4, machine)
+    with open(path, "wb") as f:
+        f.write(header)
+    return path
+
+
+class WineArchTest(unittest.TestCase):
+    def test_the_prefix_follows_the_programs_machine(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(wine.winearch(windows_program(folder, 0x014C)), "win32")
+            self.assertEqual(wine.winearch(windows_program(folder, 0x8664, 0xF8)), "win64")
+            with self.assertRaisesRegex(TestFailure, "machine 0xaa64"):
+                wine.winearch(windows_program(folder, 0xAA64))
+            text = os.path.join(folder, "notes.exe")
+            with open(text, "w") as f:
+                f.write("not a program")
+            with self.assertRaisesRegex(TestFailure, "no MZ header"):
+                wine.winearch(text)
+
+    def test_a_title_pattern_matches_that_title_alone(self):
+        # (POSIX extended expressions and Python read these escapes alike.)
+        title = "Рассчёт.Эм.Чего-то там (1+1) [x]|$^*?{2}\\"
+        pattern = wine.title_pattern(title)
+        self.assertTrue(re.fullmatch(pattern, title))
+        self.assertFalse(re.fullmatch(pattern, title.replace(".", "x", 1)))
+        self.assertFalse(re.fullmatch(pattern, "a " + title))
 
 
 if __name__ == "__main__":

@@ -20,29 +20,22 @@ import argparse
 import hashlib
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
-from support import processes, tools
-from support.waiting import TestFailure, wait_for
-from support.xvfb import start_xvfb
+import psutil
 
-CAPTION = "Рассчёт.Эм.Чего-то там"
+from support import tools
+from support.program import MAIN_TITLE as CAPTION
+from support.waiting import TestFailure, check, check_soon
+from support.wine import DLL_OVERRIDES, WineSession
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ohmcalc"
 PUBLISHER = "The ohmcalc developers"
 INSTALLED = ["LICENSE", "README.md", "ohmcalc.exe", "uninstall.exe"]
 START_MENU = "Microsoft/Windows/Start Menu/Programs"
 # The title of the installer's window in each language of its pages.
 TITLES = {"en_US.UTF-8": "ohmcalc Setup", "ru_RU.UTF-8": "Установка ohmcalc"}
-
-
-def check(condition, message):
-    if not condition:
-        raise TestFailure(message)
-    print(f"ok: {message}", flush=True)
 
 
 def sha256(path):
@@ -79,61 +72,18 @@ def read_shortcut(path):
     return target, strings.get("folder"), strings.get("icon"), icon_index
 
 
-class Wine:
-    """A fresh Wine prefix on a private X display."""
+class InstallerSession(WineSession):
+    """A fresh Wine prefix (of the program's bitness) on a private X display
+    without a window manager, in a Russian locale."""
 
-    def __init__(self, prefix, out):
-        self.prefix = prefix = os.path.abspath(prefix)
-        self.out = out
-        shutil.rmtree(prefix, ignore_errors=True)
-        os.makedirs(out, exist_ok=True)
-        self.xvfb, display = start_xvfb(timeout=30)
-        # No Mono or Gecko (their installers would ask), and no desktop entries
-        # for the shortcuts in the real user's home (winemenubuilder).
-        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
-                        WINEARCH="win64", LANG="ru_RU.UTF-8")
-        for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "LC_ALL"):
-            self.env.pop(name, None)
-        self.user_dir = os.path.join(prefix, "drive_c", "users", self.env.get("USER", "root"))
-        try:
-            print("creating the Wine prefix", flush=True)
-            boot = self.run("wineboot", "-i")
-            if boot.returncode != 0:
-                raise TestFailure(f"wineboot failed ({boot.returncode}): {boot.stdout[-2000:]}")
-            subprocess.run(["wineserver", "-w"], env=self.env, timeout=300, check=True)
-            # One Wine server for the whole test: each program started meets
-            # it running, rather than paying Wine's start-up again.
-            subprocess.run(["wineserver", "-p"], env=self.env, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=60, check=True)
-            # No window manager: Wine takes X's input focus as activation.
-            self.wine("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus",
-                      "/d", "N", "/f")
-        except BaseException:
-            self.close()
-            raise
-
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=False)
-        processes.stop(self.xvfb)
-
-    def run(self, *command, lang=None, timeout=300):
-        """Runs a command to its end; its output (stdout and stderr) goes
-        through a file, as the Wine services it may start keep what they
-        inherit open long after it has ended. Wine's console programs write the
-        locale's code page: only ASCII is read from them here."""
-        env = dict(self.env, LANG=lang) if lang else self.env
-        with tempfile.TemporaryFile() as output:
-            code = subprocess.run(command, env=env, stdout=output, stderr=subprocess.STDOUT,
-                                  stdin=subprocess.DEVNULL, timeout=timeout,
-                                  check=False).returncode
-            output.seek(0)
-            text = output.read().decode("utf-8", "replace")
-        return subprocess.CompletedProcess(command, code, text)
-
-    def wine(self, *words, lang=None, timeout=300):
-        return self.run("wine", *words, lang=lang, timeout=timeout)
+    def __init__(self, prefix, out, program):
+        print("creating the Wine prefix", flush=True)
+        # No desktop entries for the shortcuts in the real user's home
+        # (winemenubuilder).
+        super().__init__(prefix, out, program, fresh=True, lang="ru_RU.UTF-8",
+                         dll_overrides=DLL_OVERRIDES + ";winemenubuilder.exe=d")
+        self.user_dir = os.path.join(self.prefix, "drive_c", "users",
+                                     self.env.get("USER", "root"))
 
     def unix(self, windows_path):
         """The Unix path of a Windows path, through the prefix's drive links resolved."""
@@ -152,43 +102,22 @@ class Wine:
                 values[name] = int(value, 16) if kind == "REG_DWORD" else value
         return values
 
-    def xdotool(self, *words):
-        return subprocess.run(["xdotool", *words], env=self.env, capture_output=True, text=True,
-                              timeout=30, check=False).stdout
-
-    def x_window(self, title, timeout=120):
-        pattern = "^" + re.escape(title) + "$"
-        return wait_for(f"the window '{title}'", lambda: self.xdotool(
-            "search", "--onlyvisible", "--name", pattern).split()[:1], timeout)[0]
-
-    def screenshot(self, name, xid):
-        """The window's picture, once it is drawn (more than four colours)."""
-        path = os.path.join(self.out, name)
-
-        def drawn():
-            subprocess.run(["import", "-window", xid, path], env=self.env, timeout=30,
-                           check=True)
-            colours = subprocess.run(["identify", "-format", "%k", path], capture_output=True,
-                                     text=True, timeout=30, check=True).stdout
-            return int(colours) > 4
-        wait_for(f"{name} drawn", drawn, timeout=30)
-        return path
-
 
 def check_first_page(wine, installer):
     """The installer's first page in each language, cancelled there."""
     for lang, title in TITLES.items():
-        process = subprocess.Popen(["wine", installer], env=dict(wine.env, LANG=lang),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        xid = wine.x_window(title)
-        check(True, f"under LANG={lang} the installer's window is titled {title!r}")
-        wine.screenshot(f"installer-{lang[:2]}.png", xid)
-        wine.xdotool("windowfocus", "--sync", xid)
-        wine.xdotool("key", "Escape")
-        try:
-            processes.exit_code(process, 60)
-        finally:
-            processes.kill(process)
+        process = wine.start(installer, lang=lang)
+        # The window is looked for by this title alone: found, it bears it.
+        xid = wine.x_window(title, timeout=120)
+        check(wine.xdotool("getwindowpid", xid).strip() in
+              {str(p.pid) for p in psutil.Process(process.pid).children(recursive=True)}
+              | {str(process.pid)},
+              f"under LANG={lang} the installer's own window is titled {title!r}")
+        wine.screenshot(f"installer-{lang[:2]}.png", xid, drawn=True)
+        wine.keys(title, "Escape")
+        code = wine.wait_exit(60, process)
+        check(code == 1, "cancelled on its first page, the installer ends with code 1, aborted"
+              f" by the user ({code})")
     check(wine.registry("HKCU") is None and wine.registry("HKLM") is None,
           "the cancelled installer has registered nothing")
 
@@ -236,24 +165,21 @@ def check_program(wine, shortcut, folder):
     """The program started from the Start-menu shortcut computes 10 and 40 to 20."""
     wine.wine("start", "/unix", shortcut, timeout=120)
     xid = wine.x_window(CAPTION)
-    pid = wine.xdotool("getwindowpid", xid).strip()
-    with open(f"/proc/{pid}/cmdline", "rb") as f:
-        command = f.read().split(b"\0")[0].decode("utf-8", "replace")
+    program = psutil.Process(int(wine.xdotool("getwindowpid", xid)))
+    command = program.cmdline()[0]
     check(wine.unix(command) == os.path.join(folder, "ohmcalc.exe"),
           f"the shortcut started {command}")
-    wine.xdotool("windowfocus", "--sync", xid)
     # Resistance 10, power 40, the voltage button; the voltage field is copied.
-    for keys in (["key", "Home", "shift+End"], ["type", "10"], ["key", "Tab", "Tab"],
-                 ["type", "40"], ["key", "Tab", "Return"]):
-        wine.xdotool(keys[0], "--delay", "40", *keys[1:])
-    wine.xdotool("key", "--delay", "40", "shift+Tab", "shift+Tab", "ctrl+c")
-    copied = wait_for("the voltage on the clipboard", lambda: subprocess.run(
-        ["xclip", "-o", "-selection", "clipboard"], env=wine.env, capture_output=True, text=True,
-        timeout=10, check=False).stdout == "20", timeout=30)
-    check(copied, "resistance 10 and power 40 give the voltage 20")
+    wine.keys(CAPTION, "Home", "shift+End", "type:10", "Tab", "Tab", "type:40", "Tab", "Return",
+              "shift+Tab", "shift+Tab", "ctrl+c")
+    check_soon(lambda: wine.clipboard() == "20",
+               "resistance 10 and power 40 give the voltage 20 (copied from its field)", 30)
     wine.screenshot("installed-program.png", xid)
-    wine.xdotool("key", "alt+F4")
-    wait_for("the program to end", lambda: not os.path.exists(f"/proc/{pid}"), timeout=60)
+    wine.keys(CAPTION, "alt+F4")
+    try:
+        program.wait(timeout=60)
+    except psutil.TimeoutExpired:
+        raise TestFailure("Alt+F4 did not end the program started from the shortcut") from None
 
 
 def uninstall(wine, entry, folder, menu):
@@ -263,10 +189,10 @@ def uninstall(wine, entry, folder, menu):
     result = wine.wine(match.group(1), match.group(2))
     check(result.returncode == 0, "the uninstaller started")
     # It goes on in a copy of itself after the one started has ended.
-    wait_for("the uninstaller to end", lambda: not os.path.exists(
-        os.path.join(folder, "uninstall.exe")) and wine.registry("HKCU") is None and
-        wine.registry("HKLM") is None, timeout=60)
-    check(True, "the installed-programs entry is gone")
+    check_soon(lambda: not os.path.exists(os.path.join(folder, "uninstall.exe")),
+               "the uninstaller removes itself", 60)
+    check_soon(lambda: wine.registry("HKCU") is None and wine.registry("HKLM") is None,
+               "the installed-programs entry is gone", 60)
     check(not os.path.exists(os.path.join(menu, "ohmcalc.lnk")), "the shortcut is gone")
     left = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
     return left
@@ -279,7 +205,7 @@ def install(wine, installer, *switches):
 
 
 def run(args):
-    wine = Wine(args.prefix, args.out)
+    wine = InstallerSession(args.prefix, args.out, args.exe)
     args.prefix = wine.prefix
     try:
         check_first_page(wine, args.installer)
@@ -321,7 +247,7 @@ def main():
     parser.add_argument("--out", required=True, help="folder of the screenshots")
     args = parser.parse_args()
     tools.require(programs=("wine", "wineboot", "wineserver", "winepath", "Xvfb", "xdotool",
-                            "xclip", "import", "identify"),
+                            "xclip", "import"), modules=("PIL", "psutil"),
                   install="scripts/deps/win32.txt")
     try:
         run(args)

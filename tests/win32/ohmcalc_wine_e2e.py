@@ -21,13 +21,11 @@ import subprocess
 import sys
 import time
 
-from support import clipboard, processes, tools
-from support.openbox import start_openbox
+from support import clipboard, tools, waiting
+from support.program import MAIN_TITLE as CAPTION
 from support.runner import run_case
-from support.waiting import TestFailure, wait_for
-from support.xvfb import start_xvfb
-
-CAPTION = "Рассчёт.Эм.Чего-то там"
+from support.waiting import TestFailure, check, wait_for
+from support.wine import WineSession
 # The application titles of ohmcalc.exe and ohmcalc-start-fault.exe.
 TITLE = "ohmcalc"
 FAULT_TITLE = "ohmcalc-start-fault"
@@ -35,7 +33,8 @@ EDIT1, EDIT2, EDIT3, BUTTON1, BUTTON2, BUTTON3 = 103, 104, 105, 106, 107, 108
 OUTER_RECT = (192, 107, 405, 163)
 NAMES = {EDIT1: "Edit1", EDIT2: "Edit2", EDIT3: "Edit3", BUTTON1: "Button1", BUTTON2: "Button2",
          BUTTON3: "Button3"}
-TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import", "wine", "wineserver")
+TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import", "wine", "wineboot", "wineserver")
+MODULES = ("PIL",)
 INSTALL = "scripts/deps/win32.txt, openbox in scripts/deps/qt.txt"
 
 
@@ -44,20 +43,9 @@ def soon(what, probe, timeout=30.0):
     return wait_for(what, probe, timeout, 0.2)
 
 
-def check(condition, message):
-    if not condition:
-        raise TestFailure(message)
-    print(f"ok: {message}", flush=True)
-
-
 def check_soon(probe, message, timeout=30.0):
-    """The check of something that comes about: polls probe until it holds or
-    the deadline passes, then reports message as passed or failed."""
-    try:
-        soon(message, probe, timeout)
-    except TestFailure:
-        raise TestFailure(message) from None
-    print(f"ok: {message}", flush=True)
+    """support's check_soon at Wine's pace."""
+    waiting.check_soon(probe, message, timeout, 0.2)
 
 
 class Snapshot:
@@ -125,79 +113,31 @@ class Snapshot:
         return None
 
 
-class WineSession:
-    """One X display (with Openbox when window_manager is set) and one Wine
-    session on it, at the given screen density."""
+class ProgramSession(WineSession):
+    """The Wine session of one case: the prefix of the build, at the given
+    screen density, with Openbox when window_manager is set; window_probe.exe
+    reads the windows back."""
 
     def __init__(self, args, dpi=96, window_manager=False):
         self.args = args
-        self.out = args.out
-        self.window_manager = window_manager
-        self.app = None
-        self.wm = None
-        os.makedirs(self.out, exist_ok=True)
-        self.xvfb, self.display = start_xvfb(timeout=30)
-        self.env = dict(os.environ, DISPLAY=self.display, WINEPREFIX=args.prefix,
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
-        for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER", "LC_ALL"):
-            self.env.pop(name, None)
-        try:
-            self._prepare(dpi)
-        except BaseException:
-            self.close()
-            raise
-
-    def _prepare(self, dpi):
-        if self.window_manager:
-            # As on a desktop: the manager activates windows (WM_TAKE_FOCUS).
-            self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/f")
-            self.wm, self.wm_log = start_openbox(self.env, os.path.join(self.out, "openbox"))
-        else:
-            # There is no window manager to send WM_TAKE_FOCUS: Wine is told to
-            # take X's input focus (xdotool windowfocus) as the activation instead.
-            self.reg("add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/d", "N",
-                     "/f")
-        # The screen density: the value that this Wine reads at start-up.
-        self.reg("add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-                 "/d", str(dpi), "/f")
+        super().__init__(args.prefix, args.out, args.exe, window_manager=window_manager,
+                         dpi=dpi)
         # One program run to its end first: Wine's start-up work after a
         # settings change (its font cache among it) holds back every other
         # program that starts meanwhile.
         started = time.monotonic()
-        subprocess.run(["wine", self.args.probe], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300, check=False)
+        try:
+            self.wine(self.args.probe)
+        except BaseException:
+            self.close()
+            raise
         print(f"Wine ready at {dpi} dpi after {time.monotonic() - started:.1f} s", flush=True)
 
-    def reg(self, *words):
-        """Wine's reg, run by the build's Wine launcher (--wine-run), which
-        creates the session's Wine prefix on its first use."""
-        result = subprocess.run([self.args.wine_run, "reg", *words], env=self.env,
-                                capture_output=True, timeout=300, check=False)
-        # Deleting a value that is not there fails, and is no fault.
-        if result.returncode != 0 and words[0] != "delete":
-            raise TestFailure(f"wine reg {' '.join(words)} failed with {result.returncode}:\n"
-                              + result.stderr.decode("utf-8", "replace")[-2000:])
-
-    def diagnostics(self):
-        """The window manager's log, where there is one, for a failure."""
-        if self.wm is None:
-            return ""
-        with open(self.wm_log, encoding="utf-8", errors="replace") as log:
-            return "window manager output:\n" + log.read()
-
-    def close(self):
-        processes.kill(self.app)
-        subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=60, check=False)
-        processes.stop(self.wm)
-        processes.stop(self.xvfb)
-
-    def start(self, lang="ru_RU.UTF-8", exe=None):
-        env = dict(self.env, LANG=lang)
-        self.app = processes.start(["wine", exe or self.args.exe], env)
+    def start_program(self, lang="ru_RU.UTF-8", exe=None):
+        return self.start(exe or self.args.exe, lang=lang)
 
     def start_main(self, lang="ru_RU.UTF-8"):
-        self.start(lang)
+        self.start_program(lang)
         return soon("the main window", lambda: self.probe().main(), timeout=120)
 
     def probe(self, *words):
@@ -214,53 +154,6 @@ class WineSession:
             print("window_probe.exe did not end in 20 s: asked again", flush=True)
             return ""
         return result.stdout.decode("utf-8", "replace")
-
-    def xdotool(self, *words):
-        return subprocess.run(["xdotool", *words], env=self.env, capture_output=True, text=True,
-                              timeout=30, check=False).stdout
-
-    def xprop(self, *words):
-        return subprocess.run(["xprop", *words], env=self.env, capture_output=True, text=True,
-                              timeout=30, check=False).stdout
-
-    def x_window(self, title, timeout=30.0):
-        """The mapped X window with this exact title and a non-empty size."""
-        def find():
-            pattern = "".join("\\" + c if c in ".^$*+?()[]{}|\\" else c for c in title)
-            for xid in self.xdotool("search", "--onlyvisible", "--name",
-                                    "^" + pattern + "$").split():
-                geometry = self.xdotool("getwindowgeometry", xid)
-                if "Geometry: 0x" not in geometry and "x0\n" not in geometry:
-                    return xid
-            return None
-        return soon(f"the X window '{title}'", find, timeout=timeout)
-
-    def keys(self, title, *keys):
-        """Types keys into the window titled title. Without a window manager X's
-        input focus is put there first; under one, the keys go wherever the
-        manager and the program have put the focus, as a user's keys do."""
-        if not self.window_manager:
-            self.xdotool("windowfocus", "--sync", self.x_window(title))
-        for key in keys:
-            if key.startswith("type:"):
-                self.xdotool("type", "--delay", "40", key[5:])
-            else:
-                self.xdotool("key", "--delay", "40", key)
-
-    def clipboard(self):
-        return clipboard.read(self.env)
-
-    def screenshot(self, name, crop=None):
-        path = os.path.join(self.out, name)
-        command = ["import", "-window", "root"]
-        if crop:
-            x, y, width, height = crop
-            command += ["-crop", f"{width}x{height}+{x}+{y}", "+repage"]
-        subprocess.run(command + [path], env=self.env, timeout=30, check=False)
-        return path
-
-    def wait_exit(self, timeout=60):
-        return processes.exit_code(self.app, timeout)
 
 
 def check_typed(session, probe, message, detail):
@@ -475,7 +368,7 @@ def run_long_messages(session):
 
 def run_start_fault(session):
     """The main window cannot be completed: its buttons cannot be created."""
-    session.start(exe=session.args.fault_exe)
+    session.start_program(exe=session.args.fault_exe)
     shown = soon("the start-fault box", lambda: box(session.probe(), FAULT_TITLE), timeout=120)
     check(box_text(shown) == "A control of the main window cannot be created.",
           f"a failed start shows its error in a box captioned {FAULT_TITLE!r} ({box_text(shown)!r})")
@@ -608,7 +501,7 @@ def run_two_copies(session):
     first = session.app
     check_soon(lambda: focus_in(session.probe(), main_window(session.probe(), first_main))
                == EDIT1, "the first copy starts with the focus on Edit1")
-    session.start()
+    session.start_program()
     second = session.app
     second_main = soon("the second copy's main window", lambda: next(
         (w["handle"] for w in session.probe().find("TForm1") if w["handle"] != first_main),
@@ -659,23 +552,21 @@ def main():
     parser.add_argument("--fault-exe", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--prefix", required=True)
-    parser.add_argument("--wine-run", required=True,
-                        help="the build's Wine launcher, which creates the prefix on first use")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    tools.require(TOOLS + (("openbox",) if args.part == "wm" else ()), install=INSTALL)
+    tools.require(TOOLS + (("openbox",) if args.part == "wm" else ()), MODULES, install=INSTALL)
     args.out = os.path.join(args.out, args.part)
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
         if old.endswith(".png"):
             os.remove(os.path.join(args.out, old))
     if args.part == "density":
-        return max(run_case(f"density_{dpi}", lambda dpi=dpi: WineSession(args, dpi=dpi),
+        return max(run_case(f"density_{dpi}", lambda dpi=dpi: ProgramSession(args, dpi=dpi),
                             lambda session, dpi=dpi: run_density(session, dpi))
                    for dpi in DENSITIES)
     if args.part == "wm":
-        return run_case("wm", lambda: WineSession(args, window_manager=True), run_wm_part)
-    return run_case("basic", lambda: WineSession(args), run_basic)
+        return run_case("wm", lambda: ProgramSession(args, window_manager=True), run_wm_part)
+    return run_case("basic", lambda: ProgramSession(args), run_basic)
 
 
 if __name__ == "__main__":
