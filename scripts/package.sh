@@ -179,7 +179,7 @@ PY
     started=$SECONDS
     PYTHONPATH=tests /usr/bin/python3 tests/win32/installer_wine_test.py --installer "$setup" \
       --version "$version" --earlier "$scratch/ohmcalc-$earlier-$preset-setup.exe" \
-      --earlier-version "$earlier" --exe "$exe" --source . \
+      --earlier-version "$earlier" --exe "$exe" \
       --prefix "build/$preset/wineprefix-installer" --out "build/$preset/installer-test"
     echo "package: the installer's test under Wine took $((SECONDS - started)) s"
   fi

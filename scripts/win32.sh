@@ -181,7 +181,7 @@ cmake --preset win32 -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 in_root() { # in_root COMMAND...: in the worktree, in the root, with a clean environment
   chroot "$root" /usr/bin/env -i HOME=/root USER=root PATH=/usr/local/bin:/usr/bin:/bin \
-    LANG="${LANG_IN_ROOT:-C.UTF-8}" CI="${CI:-}" WINEARCH=win32 ${DISPLAY_IN_ROOT:+DISPLAY="$DISPLAY_IN_ROOT"} \
+    LANG="${LANG_IN_ROOT:-C.UTF-8}" CI="${CI:-}" ${DISPLAY_IN_ROOT:+DISPLAY="$DISPLAY_IN_ROOT"} \
     /bin/bash -c 'cd "$0" && exec "$@"' "$src" "$@"
 }
 if [ "$mode" = run ]; then
@@ -242,7 +242,7 @@ step "the 32-bit installer's test"
 in_root env PYTHONPATH=tests python3 tests/win32/installer_wine_test.py \
   --installer "$work/ohmcalc-$version-win32-setup.exe" --version "$version" \
   --earlier "$work/ohmcalc-$earlier-win32-setup.exe" --earlier-version "$earlier" \
-  --exe "$files/ohmcalc.exe" --source . \
+  --exe "$files/ohmcalc.exe" \
   --prefix build/win32/wineprefix-installer --out build/win32/installer-test
 
 step "the corpus: native and 32-bit Windows batch tools, byte for byte"
