@@ -169,7 +169,8 @@ PY
     -DICON="$PWD/resources/ohmcalc.ico" -DOUTFILE="$PWD/$setup" packaging/windows/ohmcalc.nsi
   check_installer "$preset" "$setup" "$exe"
 
-  # The 64-bit installer under Wine (this Wine runs 64-bit programs only),
+  # The 64-bit installer under Wine (this Wine runs 64-bit programs only; the
+  # 32-bit one is tested under a 32-bit Wine by scripts/win32.sh),
   # with an installer of an earlier version to upgrade from.
   if [ "$preset" = win64 ]; then
     earlier=0.9.0

@@ -46,10 +46,8 @@ suite=bookworm
 mirror=http://deb.debian.org/debian
 security=http://deb.debian.org/debian-security
 
-step_started=$SECONDS
 step() {
   echo "--- win32: $* ($((SECONDS - stage_started)) s)"
-  step_started=$SECONDS
 }
 
 # --- mounts, undone in reverse order on every way out -------------------------
@@ -199,15 +197,27 @@ if [ "$mode" = run ]; then
   else
     shot=build/win32/ohmcalc-screenshot.png
     echo "win32: no display; the 32-bit ohmcalc.exe in a private Xvfb"
+    # Xvfb tells its display once it listens; the screenshot is taken once
+    # the window is drawn (more colours than an empty screen has).
     in_root bash -c '
-      Xvfb :57 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & xvfb=$!
-      export DISPLAY=:57
-      for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+      exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
+      xvfb=$!
+      read -r -t 30 -u 3 number || { echo "win32: Xvfb did not start" >&2; exit 1; }
+      export DISPLAY=:$number
       scripts/wine-run.sh "$0" & app=$!
-      timeout 120 xdotool search --sync --onlyvisible --name "^Рассчёт" >/dev/null || echo "win32: the window did not show" >&2
-      sleep 1  # the first paint after the window is mapped
-      import -window root "$1"
-      kill "$app" "$xvfb"; wineserver -k 2>/dev/null || true' "$exe" "$shot"
+      status=1
+      for _ in $(seq 600); do
+        if xdotool search --onlyvisible --name "^Рассчёт" >/dev/null 2>&1 &&
+          import -window root "$1" 2>/dev/null && (($(identify -format %k "$1") > 4)); then
+          status=0
+          break
+        fi
+        sleep 0.2
+      done
+      ((status == 0)) || echo "win32: the window did not show within 120 s" >&2
+      kill "$app" "$xvfb"
+      wineserver -k 2>/dev/null || true
+      exit "$status"' "$exe" "$shot"
     echo "win32: screenshot saved to $shot"
   fi
   exit 0
