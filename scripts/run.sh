@@ -16,10 +16,11 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "run: no display; starting ohmcalc in Xvfb"
-# Xvfb writes its display number to the pipe once it listens; the pipe ends
-# without one when it fails to start.
+# The tests' own Xvfb (tests/support/xvfb.py) writes its display to the pipe
+# once it listens, and stops it when it is told to end; the pipe ends without
+# a display when it fails to start.
 xvfb_log=$(mktemp)
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>"$xvfb_log")
+exec 3< <(exec /usr/bin/python3 tests/support/xvfb.py serve 2>"$xvfb_log")
 xvfb_pid=$!
 app_pid=
 # The program ends first, then its display.
@@ -32,12 +33,12 @@ stop() {
   rm -f "$xvfb_log"
 }
 trap stop EXIT
-if ! read -r -t 30 display_number <&3 || [ -z "$display_number" ]; then
+if ! read -r -t 40 display <&3 || [ -z "$display" ]; then
   echo "run: Xvfb did not start; its messages:" >&2
   cat "$xvfb_log" >&2
   exit 1
 fi
-export DISPLAY=":$display_number"
+export DISPLAY=$display
 "$app" &
 app_pid=$!
 # Waits for the window, found by its process (matching its Cyrillic title

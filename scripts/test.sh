@@ -5,8 +5,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 bash scripts/setup.sh all
 jobs=$(nproc)
 
-# The Wayland tests stay off here (scripts/wayland.sh runs them).
-cmake --preset dev -DOHM_WAYLAND_TESTS=OFF
+# The dev preset leaves the Wayland tests out (scripts/wayland.sh runs them)
+# and the long random sweeps (CI runs them: ctest --preset sweep).
+cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
 

@@ -11,7 +11,7 @@ that the focused field's caret blinks, and with --type TEXT the text was
 typed into it first.
 
 Usage: measure.py [--runs N] [--warmup N] [--idle SECONDS] NAME=COMMAND ...
-Needs python3-xlib and Xvfb, and the tests folder on PYTHONPATH (the package
+Needs python3-xlib, python3-psutil and Xvfb, and the tests folder on PYTHONPATH (the package
 support). Prints medians and the ratio of each program to the first one, and
 the CPU time to the map of each run against the first program's run just
 before it (the pair's ratio): the median of those ratios, their quartiles and
@@ -31,14 +31,6 @@ from support import processes
 from support.xvfb import start_xvfb
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def cpu_ms_fine(pid):
     """CPU time of all the program's threads in ms, at nanosecond resolution
     (the scheduler's own count); None where the kernel does not keep it."""
@@ -53,10 +45,7 @@ def cpu_ms_fine(pid):
 
 
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    ticks = int(fields[11]) + int(fields[12])  # utime + stime
-    return ticks * 1000.0 / os.sysconf("SC_CLK_TCK")
+    return processes.cpu_seconds(pid) * 1000.0
 
 
 def servers_cpu_ms(names, xvfb_pid):
@@ -111,7 +100,7 @@ def one_run(command, disp_name, idle_seconds, focus=False, text="", servers=(), 
         mapped_cpu = cpu_ms(proc.pid)
     servers_cpu = servers_cpu_ms(servers, xvfb_pid) - servers_before
     time.sleep(1.0)  # let the first paint and lazy loading finish
-    rss = rss_kib(proc.pid)
+    rss = processes.resident_kib(proc.pid)
     idle = None
     if focus:
         focus_and_type(disp_name, window, text)

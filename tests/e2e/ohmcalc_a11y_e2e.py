@@ -32,15 +32,15 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from support import processes, tools
 from support.orca import Orca, start_accessibility_bus
+from support.program import MAIN_TITLE
 from support.runner import case_parser, run_case
 from support.waiting import TestFailure, expect, expect_never, wait_for
 from x11_session import XSession
-
-MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 FIELDS = ("Сопротивление", "Напряжение", "Мощность")
 BUTTONS = ("Рассчёт напряжения", "Рассчёт мощности", "Рассчёт сопротивления")
 ANNOUNCEMENT = "Напряжение: 20"
@@ -240,11 +240,13 @@ class AccessibleSession(XSession):
     def __init__(self, out_dir, window_manager):
         super().__init__(out_dir, window_manager=window_manager)
         self.bus = None
+        self.bus_dir = tempfile.mkdtemp(prefix="ohm-a11y-")
         try:
-            self.bus = start_accessibility_bus(self.env)
+            self.bus = start_accessibility_bus(self.env, self.bus_dir)
             self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         except BaseException:
             super().close()
+            shutil.rmtree(self.bus_dir, ignore_errors=True)
             raise
 
     def close(self):
@@ -253,6 +255,7 @@ class AccessibleSession(XSession):
         finally:
             if self.bus is not None:
                 processes.stop(self.bus)
+            shutil.rmtree(self.bus_dir, ignore_errors=True)
 
 
 def main():

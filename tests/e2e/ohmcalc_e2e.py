@@ -7,9 +7,11 @@ Each case starts its own Xvfb and the program, drives it with xdotool, reads
 fields and boxes back through the clipboard (Ctrl+C in a field copies its
 selection; Ctrl+C in a message box copies its caption and text), checks the
 exit code, and ends its Xvfb. The wm_ cases run under a window manager
-(Openbox) and check what only a framed, managed window shows: Alt+F4, the
-outer geometry, the title and icon, minimise and restore, the focus on a later
-activation, and the modality of the error box.
+(Openbox) and check what only a framed, managed window shows: the outer
+geometry, the title and icon, minimise and restore, the focus on a later
+activation, and the modality of the error box. The close case ends the
+program each way its window is asked to close: a close request, and Alt+F4
+under Openbox.
 
 The tests folder must be on PYTHONPATH (the package support; ctest sets it).
 """
@@ -20,6 +22,7 @@ import sys
 import time
 
 from support import clipboard, tools
+from support.program import MAIN_TITLE
 from support.runner import case_parser, run_case
 from support.waiting import TestFailure, expect, expect_never, wait_for
 
@@ -34,7 +37,6 @@ TOOLS = ("Xvfb", "xdotool", "xclip", "import")
 # Openbox, and xprop to see that it manages the screen.
 WINDOW_MANAGER = ("openbox", "xprop")
 
-MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 APP_TITLE = "ohmcalc"
 CONVERT_MESSAGE = "'abc' is not a valid floating point value."
 
@@ -70,14 +72,9 @@ def read_box(session, title):
     return box, text
 
 
-def case_typical(session, args):
-    start(session, args.app)
-    fill_and_calculate_voltage(session, "10", "40")
-    # From Button1, Shift+Tab twice reaches Edit2.
-    expect("voltage", read_field(session, ("shift+Tab", "shift+Tab"), ()), "20")
-
-
 def case_convert_error(session, args):
+    """A text that is not a number: the error box, the fields kept, and then
+    the typical event (10 and 40 give the voltage 20) once it is mended."""
     main = start(session, args.app)
     fill_and_calculate_voltage(session, "10", "abc")
     box, text = read_box(session, APP_TITLE)
@@ -101,7 +98,8 @@ def case_convert_error(session, args):
     expect("resistance field after the box",
            read_field(session, ("shift+Tab", "shift+Tab", "shift+Tab"), ("Tab", "Tab", "Tab")),
            "10")
-    # The next calculation works: fix the power field, click Button1 again.
+    # The next calculation works: fix the power field, click Button1 again:
+    # the typical event. From Button1, Shift+Tab twice reaches Edit2.
     session.keys("shift+Tab")
     session.type("40")
     session.keys("Tab", "Return")
@@ -158,20 +156,8 @@ def case_smoke(session, args):
     expect("exit code after a close request", session.exit_code(), 0)
 
 
-def case_close_request(session, args):
-    main = start(session, args.app)
-    expect("WM_CLASS", session.wm_class(main), ("ohmcalc", "ohmcalc"))
-    session.send_close_request(main)
-    expect("exit code after a close request", session.exit_code(), 0)
-
-
-def case_sigterm(session, args):
-    start(session, args.app)
-    session.signal(signal.SIGTERM)
-    expect("exit code after SIGTERM", session.exit_code(), 0)
-
-
 def case_idle(session, args):
+    """Idle, the program uses (next to) no CPU; SIGTERM then ends it with 0."""
     start(session, args.app)
     time.sleep(0.5)  # let start-up work finish
     before = session.cpu_seconds()
@@ -330,14 +316,6 @@ def case_wm_box_offers_close_only(session, args):
              lambda: session.active_window() == main.id, 10)
 
 
-def case_wm_alt_f4(session, args):
-    main = start(session, args.app)
-    expect("active window before Alt+F4", session.active_window(), main.id)
-    session.keys("alt+F4")
-    expect("exit code after Alt+F4", session.exit_code(), 0)
-    session.wait_no_window(MAIN_TITLE)
-
-
 def case_wm_frame_geometry(session, args):
     main = start(session, args.app)
     extents = wait_for("_NET_FRAME_EXTENTS",
@@ -478,19 +456,41 @@ def case_wm_modal_box(session, args):
     expect("Edit1", session.copy(keys=("shift+Tab", "ctrl+c")), "10")
 
 
+# The ways of asking the program's window to close, each in a session of its
+# own: (what, under a window manager, how). Each ends the program with 0.
+CLOSE_WAYS = (
+    ("a close request (WM_DELETE_WINDOW, as a window manager sends it)", False,
+     lambda session, main: session.send_close_request(main)),
+    ("Alt+F4 under Openbox", True, lambda session, main: session.keys("alt+F4")),
+)
+
+
+def run_close(args):
+    """Every way of CLOSE_WAYS; the exit code is the worst of them."""
+    def body(session, what, close):
+        main = start(session, args.app)
+        expect("WM_CLASS", session.wm_class(main), ("ohmcalc", "ohmcalc"))
+        if session.wm is not None:
+            expect("active window before the close", session.active_window(), main.id)
+        close(session, main)
+        expect(f"exit code after {what}", session.exit_code(), 0)
+        session.wait_no_window(MAIN_TITLE)
+    return max(run_case(f"close by {what}",
+                        lambda managed=managed: XSession(args.out, window_manager=managed),
+                        lambda session, what=what, close=close: body(session, what, close))
+               for what, managed, close in CLOSE_WAYS)
+
+
 CASES = {
-    "typical": case_typical,
     "convert_error": case_convert_error,
     "math_report": case_math_report,
     "first_focus": case_first_focus,
     "paste_line": case_paste_line,
     "smoke": case_smoke,
-    "close_request": case_close_request,
-    "sigterm": case_sigterm,
+    "close": run_close,
     "idle": case_idle,
     "failed_start": case_failed_start,
     "wm_box_offers_close_only": case_wm_box_offers_close_only,
-    "wm_alt_f4": case_wm_alt_f4,
     "wm_frame_geometry": case_wm_frame_geometry,
     "wm_title_icon": case_wm_title_icon,
     "wm_minimise_restore": case_wm_minimise_restore,
@@ -506,8 +506,10 @@ def main():
     args = parser.parse_args()
     if args.case in WITHOUT_X_SERVER:
         return run_case(args.case, lambda: None, lambda _: CASES[args.case](None, args))
-    managed = args.case.startswith("wm_")
+    managed = args.case.startswith("wm_") or args.case == "close"
     tools.require(TOOLS + (WINDOW_MANAGER if managed else ()), install=INSTALL)
+    if args.case == "close":
+        return run_close(args)
     return run_case(args.case, lambda: XSession(args.out, window_manager=managed),
                     lambda session: CASES[args.case](session, args))
 

@@ -33,9 +33,10 @@ from support.runner import case_parser, run_case
 from support.waiting import TestFailure, expect, wait_for
 import wayland_mutter
 import wayland_sway
-from wayland_session import INSTALL, SCREENSHOT_TOOLS, TOOLS, Image, WaylandSession
+from support.images import Picture as Image
+from support.program import MAIN_TITLE
+from wayland_session import INSTALL, SCREENSHOT_MODULES, SCREENSHOT_TOOLS, TOOLS, WaylandSession
 
-MAIN_TITLE = "Рассчёт.Эм.Чего-то там"
 APP_ID = "org.ohmcalc.ohmcalc"
 APP_TITLE = "ohmcalc"
 OUTER_SIZE = (405, 163)  # the stored outer size, title bar and frame included
@@ -471,8 +472,8 @@ SESSIONS = {
     "mutter": wayland_mutter.MutterSession,
 }
 COMPOSITOR_TOOLS = {
-    "weston": (TOOLS + SCREENSHOT_TOOLS, ()),
-    "sway": (wayland_sway.TOOLS + SCREENSHOT_TOOLS[1:], ()),
+    "weston": (TOOLS + SCREENSHOT_TOOLS, SCREENSHOT_MODULES),
+    "sway": (wayland_sway.TOOLS, SCREENSHOT_MODULES),
     "mutter": (wayland_mutter.TOOLS, wayland_mutter.MODULES),
 }
 

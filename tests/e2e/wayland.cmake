@@ -1,7 +1,8 @@
 # The Wayland tests (ctest label "wayland"), registered when
-# OHM_WAYLAND_TESTS is on (scripts/wayland.sh turns it on): the real ohmcalc
-# and the widget tests on Qt's wayland platform, each against a private
-# headless weston, and the end-to-end cases under sway and mutter too. Need
+# OHM_WAYLAND_TESTS is on (the wayland preset, which scripts/wayland.sh
+# uses): the real ohmcalc and the widget tests on Qt's wayland platform, each
+# against a private headless weston, and the end-to-end cases under sway and
+# mutter too. Need
 # weston, sway, mutter, qt6-wayland and libweston's headers for the
 # compositor's remote control module (scripts/deps/wayland.txt).
 option(OHM_WAYLAND_TESTS "Run the Qt shell's tests on Wayland (weston)" OFF)
@@ -70,7 +71,6 @@ endforeach()
 
 # The layout's density at output scales 1 and 2, and at a forced logical
 # density: the scale reaches the window as its pixel ratio, never as D.
-find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(high_dpi_wayland_test high_dpi_wayland_test.cpp)
 set_target_properties(high_dpi_wayland_test PROPERTIES AUTOMOC ON)
 target_link_libraries(high_dpi_wayland_test PRIVATE ohm_qt_form Qt6::Test)

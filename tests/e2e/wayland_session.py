@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """One Wayland session for one test: a private weston and the programs under
-test on Qt's wayland platform. Standard library only (ImageMagick's convert
-reads the screenshots).
+test on Qt's wayland platform (the screenshots are read with python3-pil, in
+support.images).
 
 Weston runs on its headless backend with the pixman renderer, so that it
 draws into memory and a screenshot shows what a screen would. Everything of
@@ -38,7 +38,8 @@ from support.waiting import TestFailure, wait_for
 
 INSTALL = "scripts/deps/wayland.txt"
 TOOLS = ("weston",)
-SCREENSHOT_TOOLS = ("weston-screenshooter", "identify", "convert")
+SCREENSHOT_TOOLS = ("weston-screenshooter",)
+SCREENSHOT_MODULES = ("PIL",)
 
 BACKGROUND = (0x30, 0x50, 0x70)  # the desktop colour of weston.ini below
 
@@ -275,34 +276,6 @@ class WaylandSession:
         processes.kill(self.app)
         processes.stop(self.weston)
         shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-class Image:
-    """An RGB picture read through ImageMagick, for locating what was drawn."""
-
-    def __init__(self, path):
-        self.path = path
-        size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
-                              capture_output=True, text=True).stdout.split()
-        self.width, self.height = int(size[0]), int(size[1])
-        self.data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                                   capture_output=True).stdout
-
-    def pixel(self, x, y):
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
-
-    def bounds(self):
-        """The smallest rectangle (left, top, width, height) holding every pixel
-        unlike the corners' colour (the desktop's), by ImageMagick."""
-        box = subprocess.run(["convert", self.path, "-format", "%@", "info:"], check=True,
-                             capture_output=True, text=True).stdout
-        w, h, x, y = (int(v) for v in re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)", box.strip()).groups())
-        return x, y, w, h
-
-    def crop(self, left, top, width, height):
-        return [self.data[3 * (y * self.width + left):3 * (y * self.width + left + width)]
-                for y in range(top, top + height)]
 
 
 def main():

@@ -256,10 +256,7 @@ class XSession:
         return path
 
     def cpu_seconds(self):
-        with open(f"/proc/{self.app.pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        ticks = os.sysconf("SC_CLK_TCK")
-        return (int(fields[11]) + int(fields[12])) / ticks
+        return processes.cpu_seconds(self.app.pid)
 
     def signal(self, number):
         self.app.send_signal(number)

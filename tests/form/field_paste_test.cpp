@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 namespace ohm {
@@ -22,6 +23,15 @@ TEST(PastedFieldText, KeepsTheTextBeforeTheFirstLineEnd) {
        }) {
     EXPECT_EQ(PastedFieldText(c.pasted), c.kept) << c.pasted;
   }
+}
+
+TEST(PastedFieldText, ATextWithoutALineEndIsKeptWithoutAReadOutsideIt) {
+  // Without a line feed nothing before the text may be read (where a CR
+  // before the line feed is looked for): the build's checked string views
+  // stop such a read, and AddressSanitizer sees it on a text of its own on
+  // the heap, too long for the short-string buffer, with nothing before it.
+  const std::string heap(40, '7');
+  EXPECT_EQ(PastedFieldText(heap), heap);
 }
 
 }  // namespace

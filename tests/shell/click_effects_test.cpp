@@ -18,6 +18,11 @@ namespace {
 
 using Kind = ClickEffect::Kind;
 
+// The effects a test expects are spelled out member by member, never made
+// with the code's own factories (ClickEffect::ErrorBox and the others): a
+// factory that lost a member would make the expected effect as wrongly as
+// the real one, and the comparison would pass.
+
 // The three fields as a shell holds them; a written effect is shown by
 // writing the field, as every shell does.
 class Fields : public FormFields {
@@ -62,8 +67,10 @@ class ClickEffectsTest : public ::testing::Test {
 
 TEST_F(ClickEffectsTest, ResultIsTheOneFieldWritten) {
   Fields fields("10", "0", "40");
-  EXPECT_EQ(Click(ClickHandler::Button1Click, fields),
-            std::vector{ClickEffect::FieldWritten(ControlId::Edit2, "20")});
+  EXPECT_EQ(
+      Click(ClickHandler::Button1Click, fields),
+      (std::vector{ClickEffect{
+          .kind = Kind::kFieldWritten, .field = ControlId::Edit2, .text = "20", .caption = ""}}));
   EXPECT_EQ(fields.Text(ControlId::Edit2), "20");
   // The same text again is not written again.
   EXPECT_TRUE(Click(ClickHandler::Button1Click, fields).empty());
@@ -74,9 +81,14 @@ TEST_F(ClickEffectsTest, ResultIsTheOneFieldWritten) {
 TEST_F(ClickEffectsTest, DomainReportComesBeforeTheNanIsWritten) {
   Fields fields("-10", "0", "40");
   const std::string caption = MathReportCaption(platform::ProgramPath());
-  EXPECT_EQ(Click(ClickHandler::Button1Click, fields),
-            (std::vector{ClickEffect::ReportBox("sqrt: DOMAIN error", caption),
-                         ClickEffect::FieldWritten(ControlId::Edit2, "NAN")}));
+  EXPECT_EQ(
+      Click(ClickHandler::Button1Click, fields),
+      (std::vector{
+          ClickEffect{.kind = Kind::kReportBox, .text = "sqrt: DOMAIN error", .caption = caption},
+          ClickEffect{.kind = Kind::kFieldWritten,
+                      .field = ControlId::Edit2,
+                      .text = "NAN",
+                      .caption = ""}}));
 }
 
 TEST_F(ClickEffectsTest, ErrorsBecomeTheirBoxAndNothingIsWritten) {
@@ -103,7 +115,9 @@ TEST_F(ClickEffectsTest, ErrorsBecomeTheirBoxAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     Fields fields(c.fields[0], c.fields[1], c.fields[2]);
-    EXPECT_EQ(Click(c.handler, fields), std::vector{ClickEffect::ErrorBox(c.shown, "ohmcalc")})
+    EXPECT_EQ(
+        Click(c.handler, fields),
+        (std::vector{ClickEffect{.kind = Kind::kErrorBox, .text = c.shown, .caption = "ohmcalc"}}))
         << c.name;
     for (const ControlId id : {ControlId::Edit1, ControlId::Edit2, ControlId::Edit3}) {
       EXPECT_EQ(fields.Text(id), c.fields[IndexOf(id) - IndexOf(ControlId::Edit1)]) << c.name;
@@ -122,10 +136,12 @@ TEST_F(ClickEffectsTest, AbortIsSilentAndOtherThrowsGetTheGenericReport) {
                   AllDo([](std::string_view, std::string_view) -> std::string {
                     throw std::runtime_error("disk full");
                   })),
-            std::vector{ClickEffect::ErrorBox("disk full", "ohmcalc")});
+            (std::vector{
+                ClickEffect{.kind = Kind::kErrorBox, .text = "disk full", .caption = "ohmcalc"}}));
   EXPECT_EQ(Click(ClickHandler::Button3Click, fields,
                   AllDo([](std::string_view, std::string_view) -> std::string { throw 7; })),
-            std::vector{ClickEffect::ErrorBox("Unknown error", "ohmcalc")});
+            (std::vector{ClickEffect{
+                .kind = Kind::kErrorBox, .text = "Unknown error", .caption = "ohmcalc"}}));
 }
 
 TEST_F(ClickEffectsTest, CaptionIsTheTitleCutTo255AndTheTextFollowsTheShellsCodePage) {
@@ -138,9 +154,10 @@ TEST_F(ClickEffectsTest, CaptionIsTheTitleCutTo255AndTheTextFollowsTheShellsCode
   const Calculations fails =
       AllDo([](std::string_view, std::string_view) -> std::string { throw Exception("x\x81-"); });
   EXPECT_EQ(Click(ClickHandler::Button1Click, fields, fails, {title, &doubleByte}),
-            std::vector{ClickEffect::ErrorBox("x\x81-.", std::string(255, 'T'))});
+            (std::vector{ClickEffect{
+                .kind = Kind::kErrorBox, .text = "x\x81-.", .caption = std::string(255, 'T')}}));
   EXPECT_EQ(Click(ClickHandler::Button1Click, fields, fails, {"t"}),
-            std::vector{ClickEffect::ErrorBox("x\x81-", "t")});
+            (std::vector{ClickEffect{.kind = Kind::kErrorBox, .text = "x\x81-", .caption = "t"}}));
 }
 
 TEST_F(ClickEffectsTest, ErrorIsHandledWithTheFloatUnitReset) {
@@ -157,8 +174,10 @@ TEST_F(ClickEffectsTest, ErrorIsHandledWithTheFloatUnitReset) {
   ASSERT_EQ(effects.size(), 1U);
   EXPECT_EQ(ThreadFloatUnit().ControlWord(), DefaultFloatControl);
   EXPECT_EQ(ThreadFloatUnit().Flags(), 0);
-  EXPECT_EQ(Click(ClickHandler::Button1Click, fields),
-            std::vector{ClickEffect::FieldWritten(ControlId::Edit2, "20")});
+  EXPECT_EQ(
+      Click(ClickHandler::Button1Click, fields),
+      (std::vector{ClickEffect{
+          .kind = Kind::kFieldWritten, .field = ControlId::Edit2, .text = "20", .caption = ""}}));
 }
 
 TEST_F(ClickEffectsTest, ReportsGoToTheClickOnlyWhileItRuns) {
@@ -172,8 +191,12 @@ TEST_F(ClickEffectsTest, ReportsGoToTheClickOnlyWhileItRuns) {
                                throw EZeroDivide(kStatusFloatDivideByZero);
                              }));
   ASSERT_EQ(effects.size(), 2U);
-  EXPECT_EQ(effects[0].kind, Kind::kReportBox);
-  EXPECT_EQ(effects[1], ClickEffect::ErrorBox("Floating point division by zero.", "ohmcalc"));
+  EXPECT_EQ(effects[0], (ClickEffect{.kind = Kind::kReportBox,
+                                     .text = "sqrt: DOMAIN error",
+                                     .caption = MathReportCaption(platform::ProgramPath())}));
+  EXPECT_EQ(effects[1], (ClickEffect{.kind = Kind::kErrorBox,
+                                     .text = "Floating point division by zero.",
+                                     .caption = "ohmcalc"}));
   EXPECT_EQ(outside, 0);
   // The click's error did not leave the click's presenter behind.
   ReportMathError("sqrt", "DOMAIN");
@@ -190,8 +213,12 @@ TEST_F(ClickEffectsTest, AFieldWriteThatThrowsIsTheClicksError) {
       throw std::runtime_error("no room");
     }
   });
-  EXPECT_EQ(effects, (std::vector{ClickEffect::FieldWritten(ControlId::Edit2, "20"),
-                                  ClickEffect::ErrorBox("no room", "ohmcalc")}));
+  EXPECT_EQ(
+      effects,
+      (std::vector{
+          ClickEffect{
+              .kind = Kind::kFieldWritten, .field = ControlId::Edit2, .text = "20", .caption = ""},
+          ClickEffect{.kind = Kind::kErrorBox, .text = "no room", .caption = "ohmcalc"}}));
   // And a sink that cannot show the box does not take the program down.
   EXPECT_NO_THROW(RunClick(ClickHandler::Button1Click, fields, {"ohmcalc"},
                            [](const ClickEffect&) { throw std::runtime_error("no box"); }));

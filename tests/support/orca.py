@@ -18,14 +18,54 @@ from support.waiting import TestFailure, wait_for
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 
-def start_accessibility_bus(env):
+def _session_call(env, destination, path, method, *arguments):
+    """What a method on the session bus answers (gdbus's text), or None."""
+    result = subprocess.run(["gdbus", "call", "--session", "--dest", destination,
+                             "--object-path", path, "--method", method, *arguments], env=env,
+                            capture_output=True, text=True, timeout=10, check=False)
+    return result.stdout if result.returncode == 0 else None
+
+
+def _bus_address(env):
+    """The accessibility bus's address as its launcher gives it on the session
+    bus, or None while the launcher has not taken its name yet. (Asked before
+    then, the session bus would start a launcher of its own for the name,
+    with the bus's environment rather than the session's.)"""
+    owned = _session_call(env, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.NameHasOwner", "org.a11y.Bus")
+    if owned is None or "true" not in owned:
+        return None
+    answer = _session_call(env, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+    found = re.search(r"'([^']+)'", answer or "")
+    return found.group(1) if found else None
+
+
+def start_accessibility_bus(env, runtime_dir):
     """The accessibility bus of the session whose environment is env (a
-    private session bus), and the setting that tells toolkits to use it."""
+    private session bus), and the setting that tells toolkits to use it.
+
+    Its socket goes into runtime_dir (the launcher's XDG_RUNTIME_DIR), a
+    folder of the session's own. The launcher names the socket after the
+    display, in $XDG_RUNTIME_DIR/at-spi (~/.cache/at-spi without one): in a
+    folder shared with the other sessions of the machine, a session that ends
+    after another has taken its display number removes the newer session's
+    socket, and the programs started then never reach the bus."""
     launcher = "/usr/libexec/at-spi-bus-launcher"
     if not os.path.exists(launcher):
         raise TestFailure("at-spi2-core is not installed (scripts/deps/qt.txt)")
-    bus = subprocess.Popen([launcher, "--launch-immediately"], env=env,
+    bus = subprocess.Popen([launcher, "--launch-immediately"],
+                           env=dict(env, XDG_RUNTIME_DIR=runtime_dir),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        address = wait_for("the accessibility bus launcher to give the bus's address",
+                           lambda: _bus_address(env), 20, 0.1)
+        if os.path.realpath(runtime_dir) not in address:
+            raise TestFailure(f"the accessibility bus is at {address}, outside the session's"
+                              f" own folder {runtime_dir}")
+        print(f"accessibility bus: {address}", flush=True)
+    except BaseException:
+        processes.stop(bus)
+        raise
     subprocess.run(["gsettings", "set", "org.gnome.desktop.interface", "toolkit-accessibility",
                     "true"], env=env, check=False, stderr=subprocess.DEVNULL)
     return bus

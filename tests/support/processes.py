@@ -40,6 +40,20 @@ def stop(process, grace=10.0):
     kill(process)
 
 
+def cpu_seconds(pid):
+    """The CPU time (user and system) that the process has used so far, in
+    seconds (python3-psutil)."""
+    import psutil  # (imported here: starting Xvfb needs nothing beyond Python)
+    times = psutil.Process(pid).cpu_times()
+    return times.user + times.system
+
+
+def resident_kib(pid):
+    """The process's resident set size in KiB (python3-psutil)."""
+    import psutil
+    return psutil.Process(pid).memory_info().rss // 1024
+
+
 def exit_code(process, timeout, describe=None):
     """The process's exit code once it ends; a TestFailure when it does not
     end within timeout seconds (with describe()'s account of it, if given)."""
@@ -47,4 +61,4 @@ def exit_code(process, timeout, describe=None):
         return process.wait(timeout=timeout)
     except subprocess.TimeoutExpired:
         detail = f"; {describe()}" if describe else ""
-        raise TestFailure(f"the program did not end{detail}") from None
+        raise TestFailure(f"the program did not end within {timeout:g} s{detail}") from None

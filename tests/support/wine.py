@@ -16,8 +16,7 @@ import subprocess
 import tempfile
 import time
 
-from support import clipboard, images, processes
-from support.openbox import start_openbox
+from support import clipboard, processes
 from support.waiting import TestFailure, wait_for
 from support.xvfb import start_xvfb
 
@@ -123,6 +122,7 @@ class WineSession:
 
     def _prepare(self, dpi):
         if self.window_manager:
+            from support.openbox import start_openbox  # (python3-xlib: checked by the harness)
             # As on a desktop: the manager activates windows (WM_TAKE_FOCUS).
             self.reg("delete", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/f")
             self.wm, self.wm_log = start_openbox(self.env, os.path.join(self.out, "openbox"))
@@ -238,7 +238,10 @@ class WineSession:
             if result.returncode != 0:
                 raise TestFailure(f"import could not take {name}: "
                                   + result.stderr.decode("utf-8", "replace")[-500:])
-            return not drawn or images.colours_above(path, 4)
+            if not drawn:
+                return True
+            from support import images  # (python3-pil: checked by the harness)
+            return images.colours_above(path, 4)
         wait_for(f"{name} to show a drawn window (more than four colours)", take, timeout=30)
         return path
 

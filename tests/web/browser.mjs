@@ -352,19 +352,26 @@ function freePort() {
   });
 }
 
-// A private X server; its display number is what it writes to fd 3.
+// A private X server, started as every other test starts one (the tests'
+// support package, tests/support/xvfb.py): it writes its display to stdout
+// once it listens, and stops the server when it is killed.
+const xvfbServer = path.join(here, "..", "support", "xvfb.py");
 function startXvfb() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"], {
-    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  const xvfb = spawn("/usr/bin/python3", [xvfbServer, "serve"], {
+    stdio: ["ignore", "pipe", "pipe"],
   });
   return new Promise((resolve, reject) => {
     let out = "";
+    let errors = "";
     xvfb.once("error", reject);
-    xvfb.once("exit", (code) => reject(new Error(`Xvfb exited with ${code}`)));
-    xvfb.stdio[3].on("data", (chunk) => {
+    xvfb.stderr.on("data", (chunk) => {
+      errors += chunk;
+    });
+    xvfb.once("exit", (code) => reject(new Error(`Xvfb did not start (${code}): ${errors.trim()}`)));
+    xvfb.stdout.on("data", (chunk) => {
       out += chunk;
       if (out.includes("\n")) {
-        resolve({ process: xvfb, display: `:${out.trim()}` });
+        resolve({ process: xvfb, display: out.trim() });
       }
     });
   });

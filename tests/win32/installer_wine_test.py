@@ -193,7 +193,8 @@ def check_program(wine, shortcut, folder):
     try:
         program.wait(timeout=60)
     except psutil.TimeoutExpired:
-        raise TestFailure("Alt+F4 did not end the program started from the shortcut") from None
+        raise TestFailure("Alt+F4 did not end the program started from the shortcut within"
+                          " 60 s") from None
 
 
 def uninstall(wine, entry, folder, menu):

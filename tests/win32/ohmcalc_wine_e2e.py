@@ -34,7 +34,7 @@ OUTER_RECT = (192, 107, 405, 163)
 NAMES = {EDIT1: "Edit1", EDIT2: "Edit2", EDIT3: "Edit3", BUTTON1: "Button1", BUTTON2: "Button2",
          BUTTON3: "Button3"}
 TOOLS = ("Xvfb", "xdotool", "xclip", "xprop", "import", "wine", "wineboot", "wineserver")
-MODULES = ("PIL",)
+MODULES = ("Xlib",)  # Openbox's readiness (support.openbox)
 INSTALL = "scripts/deps/win32.txt, openbox in scripts/deps/qt.txt"
 
 
@@ -554,7 +554,8 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    tools.require(TOOLS + (("openbox",) if args.part == "wm" else ()), MODULES, install=INSTALL)
+    tools.require(TOOLS + (("openbox",) if args.part == "wm" else ()),
+                  MODULES if args.part == "wm" else (), install=INSTALL)
     args.out = os.path.join(args.out, args.part)
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
