@@ -115,7 +115,7 @@ check_installer() {
   7z x -y -o"$scratch/$preset-setup" "$setup" >/dev/null
   local files
   files=$(cd "$scratch/$preset-setup" && find . -path './$PLUGINSDIR' -prune -o -type f -printf '%P\n' | sort | xargs)
-  if [ "$files" != "LICENSE README.md ohmcalc.exe uninstall.exe" ]; then
+  if [ "$files" != "LICENSE.txt README.txt ohmcalc.exe uninstall.exe" ]; then
     echo "package: $setup carries unexpected files: $files" >&2
     exit 1
   fi
@@ -142,7 +142,7 @@ import sys, zipfile
 names = sorted(n.split("/", 1)[1] for n in zipfile.ZipFile(sys.argv[1]).namelist()
                if not n.endswith("/"))
 print(f"package: {sys.argv[1]}: {names}")
-if names != ["LICENSE", "README.md", "ohmcalc.exe"]:
+if names != ["LICENSE.txt", "README.txt", "ohmcalc.exe"]:
     sys.exit("package: unexpected zip contents")
 PY
   # The program in the zip is stripped: no symbol table, no debug sections
@@ -170,7 +170,8 @@ PY
     -DICON="$PWD/resources/ohmcalc.ico" -DOUTFILE="$PWD/$setup" packaging/windows/ohmcalc.nsi
   check_installer "$preset" "$setup" "$exe"
 
-  # The 64-bit installer under Wine (this Wine runs 64-bit programs only),
+  # The 64-bit installer under Wine (this Wine runs 64-bit programs only; the
+  # 32-bit one is tested under a 32-bit Wine by scripts/win32.sh),
   # with an installer of an earlier version to upgrade from.
   if [ "$preset" = win64 ]; then
     earlier=0.9.0
@@ -180,7 +181,7 @@ PY
     started=$SECONDS
     PYTHONPATH=tests /usr/bin/python3 tests/win32/installer_wine_test.py --installer "$setup" \
       --version "$version" --earlier "$scratch/ohmcalc-$earlier-$preset-setup.exe" \
-      --earlier-version "$earlier" --exe "$exe" --source . \
+      --earlier-version "$earlier" --exe "$exe" \
       --prefix "build/$preset/wineprefix-installer" --out "build/$preset/installer-test"
     echo "package: the installer's test under Wine took $((SECONDS - started)) s"
   fi

@@ -13,7 +13,8 @@ ctest --preset dev -j "$jobs"
 
 # The Windows program, cross-compiled with MinGW-w64: the 64-bit build with
 # its tests under Wine (the end-to-end test in a private Xvfb), and the 32-bit
-# build, which is built only (this Wine runs 64-bit programs).
+# build, built only here: this machine's Wine runs 64-bit programs, and the
+# 32-bit build's tests run under a 32-bit Wine in the root of scripts/win32.sh.
 cmake --preset win64
 cmake --build --preset win64 -j "$jobs"
 ctest --preset win64 -j "$jobs"

@@ -8,14 +8,18 @@
 //   resistance<TAB>U<TAB>P    (the same)
 //
 // A math-library report made during a request comes first on its answer
-// line as "REPORT <text>; ". In texts, "\t" stands for a tab and "\\" for a
-// backslash, both in requests and in answers. A malformed request is
-// answered "ERROR <why>" and the run goes on.
+// line as "REPORT <text>; ". A line ends at its line feed alone; every other
+// byte (a CR, a Ctrl-Z, a NUL) belongs to the request, on every platform:
+// the streams are bytes, never text. In answers, a tab is written "\t", a CR
+// "\r", a line feed "\n", any other control character "\xHH" and a backslash
+// "\\"; requests may write their texts with the same escapes. A malformed
+// request is answered "ERROR <why>" and the run goes on.
 //
-// Usage: ohmcalc-batch [--separator C]
+// Usage: ohmcalc-batch [--separator C] | --help
 // Without --separator the decimal separator comes from the user's locale.
 // Exit code 0, or 1 when standard input or output fails, 2 on bad usage.
 
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,11 +33,30 @@
 #include "core/number_text.h"
 #include "core/quantity_calc.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 using ohm::Extended;
 
-// "\t" -> tab, "\\" -> backslash; any other backslash makes the field malformed.
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+// "\t", "\r", "\n", "\xHH" and "\\" -> their bytes; any other backslash makes
+// the field malformed.
 std::optional<std::string> Unescape(std::string_view field) {
   std::string text;
   text.reserve(field.size());
@@ -46,25 +69,56 @@ std::optional<std::string> Unescape(std::string_view field) {
       return std::nullopt;
     }
     ++i;
-    if (field[i] == 't') {
-      text += '\t';
-    } else if (field[i] == '\\') {
-      text += '\\';
-    } else {
-      return std::nullopt;
+    switch (field[i]) {
+      case 't':
+        text += '\t';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case '\\':
+        text += '\\';
+        break;
+      case 'x': {
+        const int high = i + 2 < field.size() ? HexDigit(field[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(field[i + 2]) : -1;
+        if (low < 0) {
+          return std::nullopt;
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
     }
   }
   return text;
 }
 
+// The answer stays one line of printable text: the control characters of a
+// text (a CR among them) are written as escapes.
 std::string Escape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
   std::string escaped;
   escaped.reserve(text.size());
   for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '\t') {
       escaped += "\\t";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
     } else if (c == '\\') {
       escaped += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
     } else {
       escaped += c;
     }
@@ -174,19 +228,91 @@ class Evaluator {
   std::string reports_;
 };
 
+constexpr const char* kUsage = "usage: ohmcalc-batch [--separator C] | --help\n";
+
+constexpr const char* kHelp =
+    "Reads requests from standard input, one a line, and writes one answer line\n"
+    "for each. The fields of a request are separated by tabs:\n"
+    "\n"
+    "  parse<TAB>TEXT           OK <text> <SSSS:MMMMMMMMMMMMMMMM> | EConvertError <message>\n"
+    "  format<TAB>SSSS:MMMM...  <text>          (an 80-bit value: sign and exponent, significand)\n"
+    "  voltage<TAB>R<TAB>P      OK <text> | <ErrorClass> <message>   (U = sqrt(R * P))\n"
+    "  power<TAB>U<TAB>R        (the same)                           (P = U * U / R)\n"
+    "  resistance<TAB>U<TAB>P   (the same)                           (R = U * U / P)\n"
+    "\n"
+    "The texts are read and written as the calculator's window does, with its\n"
+    "decimal separator. A report of the math library comes first on its answer as\n"
+    "\"REPORT <text>; \". A malformed request is answered \"ERROR <why>\"; the run goes on.\n"
+    "A line ends at its line feed; any other byte (CR, Ctrl-Z, NUL) is part of it.\n"
+    "In answers a tab is written \\t, a CR \\r, a line feed \\n, another control\n"
+    "character \\xHH and a backslash \\\\; requests may use the same escapes.\n"
+    "\n"
+    "  --separator C  the decimal separator (one character: not a digit, sign,\n"
+    "                 exponent letter, space, backslash or control character);\n"
+    "                 without it, the one of the user's locale\n"
+    "  --help         this text\n"
+    "\n"
+    "Exit code: 0; 1 when standard input or output fails; 2 on bad usage.\n";
+
 int Usage() {
-  std::cerr << "usage: ohmcalc-batch [--separator C]\n";
+  std::cerr << kUsage;
   return 2;
+}
+
+// Why a character cannot be the decimal separator, or nothing when it can:
+// it must not be read as a part of a number, nor be lost in the protocol.
+std::optional<std::string_view> SeparatorRefusal(std::string_view separator) {
+  if (separator.size() != 1) {
+    return "takes one character of one byte";
+  }
+  const char c = separator[0];
+  const auto byte = static_cast<unsigned char>(c);
+  if (c >= '0' && c <= '9') {
+    return "cannot be a digit";
+  }
+  if (c == '+' || c == '-') {
+    return "cannot be a sign";
+  }
+  if (c == 'e' || c == 'E') {
+    return "cannot be the exponent's letter";
+  }
+  if (c == ' ') {
+    return "cannot be a space";
+  }
+  if (c == '\\') {
+    return "cannot be the requests' escape character";
+  }
+  if (byte < 0x20 || byte == 0x7F) {
+    return "cannot be a control character";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+#ifdef _WIN32
+  // Bytes in, bytes out: in text mode a Ctrl-Z would end the input, a CR
+  // before the line feed would vanish and every answer would end in CR LF.
+  if (_setmode(_fileno(stdin), _O_BINARY) == -1 || _setmode(_fileno(stdout), _O_BINARY) == -1) {
+    std::cerr << "ohmcalc-batch: cannot read and write the standard streams as bytes\n";
+    return 1;
+  }
+#endif
   ohm::ResetFloatUnit();
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage << "\n" << kHelp;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+  }
   if (args.empty()) {
     ohm::LoadNumberFormat();
-  } else if (args.size() == 2 && args[0] == "--separator" && args[1].size() == 1) {
+  } else if (args.size() == 2 && args[0] == "--separator") {
+    if (const auto refusal = SeparatorRefusal(args[1])) {
+      std::cerr << "ohmcalc-batch: --separator " << *refusal << ": '" << Escape(args[1]) << "'\n";
+      return 2;
+    }
     ohm::SetDecimalChar(args[1][0]);
   } else {
     return Usage();

@@ -107,8 +107,8 @@ FunctionEnd
 Section
   SetOutPath "$INSTDIR"
   File "${FILES}\ohmcalc.exe"
-  File "${FILES}\README.md"
-  File "${FILES}\LICENSE"
+  File "${FILES}\README.txt"
+  File "${FILES}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\ohmcalc.exe" "" "$INSTDIR\ohmcalc.exe" 0
 
@@ -152,8 +152,8 @@ FunctionEnd
 Section "Uninstall"
   Delete "${SHORTCUT}"
   Delete "$INSTDIR\ohmcalc.exe"
-  Delete "$INSTDIR\README.md"
-  Delete "$INSTDIR\LICENSE"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   ; Only when empty: the user's own files keep it.
   RMDir "$INSTDIR"

@@ -663,8 +663,9 @@ FpResult<double> ToDouble(Extended a) {
 
 // FLD m64: exact. DE for a double denormal; IE for a signalling NaN, which is
 // quieted.
-FpResult<Extended> FromDouble(double d) {
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+FpResult<Extended> FromDouble(double d) { return FromDoubleBits(std::bit_cast<std::uint64_t>(d)); }
+
+FpResult<Extended> FromDoubleBits(std::uint64_t bits) {
   const bool sign = (bits >> 63) != 0;
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & 0x000FFFFFFFFFFFFFULL;

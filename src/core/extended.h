@@ -126,7 +126,10 @@ Extended Negate(Extended a);                    // FCHS: flips the sign, raises 
 // double range become double denormals or signed zeros (underflow when inexact).
 FpResult<double> ToDouble(Extended a);
 // FLD m64: exact; denormal operand flag for a double denormal, invalid for a
-// signalling NaN.
+// signalling NaN. FromDoubleBits takes the double's encoding: a double passed
+// by value may go through the x87 stack on the way (the i386 calling
+// convention), which quiets a signalling NaN before it arrives.
+FpResult<Extended> FromDoubleBits(std::uint64_t bits);
 FpResult<Extended> FromDouble(double d);
 
 }  // namespace ohm

@@ -275,10 +275,16 @@ TEST(Extended, FromDoubleIsExact) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.z);
-    const auto r = FromDouble(std::bit_cast<double>(c.d));
+    // By its bits: a double argument may pass through the x87 stack (i386),
+    // which would quiet the signalling NaN before FromDouble saw it.
+    const auto r = FromDoubleBits(c.d);
     EXPECT_EQ(r.value.ToHex(), c.z);
     EXPECT_EQ(r.flags, c.flags);
   }
+  // The double-taking form decodes the same encoding.
+  const auto one = FromDouble(1.0);
+  EXPECT_EQ(one.value.ToHex(), kOne);
+  EXPECT_EQ(one.flags, 0);
 }
 
 TEST(Extended, NegateFlipsTheSignOnly) {

@@ -84,7 +84,10 @@ def digest(path):
 
 
 def show(data):
-    return data.decode("latin-1")[:200]
+    """A line as text, its control bytes made visible (a CR as \\r, a NUL as
+    \\x00): the difference may be in them alone."""
+    text = data.decode("latin-1")[:200]
+    return "".join(c if c >= " " and c != "\x7f" else repr(c)[1:-1] for c in text)
 
 
 def main():

@@ -9,11 +9,13 @@ hash order), so every machine makes the same bytes:
     gen_corpus.py [--seed N] [--scale K] > corpus.txt
 
 --scale multiplies the number of generated requests (the fixed edge cases are
-written once); at scale 1 the corpus has somewhat over 120,000 lines.
+written once); at scale 1 the corpus has 118,534 lines.
 
 The lines carry texts with both decimal separators, "." and ",": each run of
 the corpus under one separator meets texts that are valid and texts that are
-not under it.
+not under it. Some carry the bytes that a text-mode stream would change or
+stop at (CR, also right before the line feed, Ctrl-Z, NUL), raw: a tool
+that read or wrote its streams as text would answer them differently.
 """
 
 import argparse
@@ -194,11 +196,14 @@ class Texts:
                  "1..2", "1,,2", "1.2.3", "1,2,3", "1.2,3", "+", "-", ".", ",", "-.", "-,",
                  "e", "E", "1e+-5", "1E--5", "5\xc53", "\xc5", "5\xe53", "\xa05", "5\xa0",
                  "1_000", "1'000", "$5", "5%", "(5)", "5-", "5+", "1E5E5", "0b101",
-                 "\\", "1\\2", "0.5.", "..5", ",,5", " . ", " , "]
+                 "\\", "1\\2", "0.5.", "..5", ",,5", " . ", " , ",
+                 # bytes that a text-mode stream would eat or end on: CR
+                 # (before the line feed, too), Ctrl-Z, NUL
+                 "1\r", "\r", "\r5", "5\x1a", "\x1a", "\x1a5", "\x00", "5\x00", "1\x002"]
         if r.randrange(3) == 0:
             return r.choice(fixed)
         text = self.plain()
-        chars = "0123456789.,+-eE \t\xc5xX*/\\\xff\x01"
+        chars = "0123456789.,+-eE \t\xc5xX*/\\\xff\x01\r\x1a\x00"
         for _ in range(r.randrange(1, 3)):
             at = r.randrange(len(text) + 1)
             op = r.randrange(3)
@@ -371,7 +376,9 @@ def protocol_lines(rng):
     for _ in range(300):
         op = rng.choice(["parse", "format", "voltage", "power", "resistance", "volt", ""])
         count = rng.randrange(0, 4)
-        lines.append("\t".join([op] + [rng.choice(["1", "", "\\", "\\t", "x"]) for _ in range(count)]))
+        lines.append("\t".join([op] + [rng.choice(["1", "", "\\", "\\t", "x", "1\r", "\x1a",
+                                                   "\x00", "\\r", "\\x1a"])
+                                        for _ in range(count)]))
     return lines
 
 

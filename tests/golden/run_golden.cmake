@@ -1,7 +1,7 @@
 # Runs one golden case: BATCH < CASE.in (arguments from CASE.args) must print
-# exactly CASE.out. On a difference, shows a unified diff and fails. A
-# cross-built evaluator runs under EMULATOR (Wine); its text-mode output ends
-# its lines with CR LF, which counts as LF.
+# exactly CASE.out, byte for byte, on every platform: a cross-built evaluator
+# run under EMULATOR (Wine, qemu-user) too, with no line end translated.
+# On a difference, shows a unified diff and fails.
 set(arguments "")
 if(EXISTS "${CASE}.args")
   file(STRINGS "${CASE}.args" arguments)
@@ -14,18 +14,13 @@ execute_process(COMMAND ${EMULATOR} "${BATCH}" ${arguments}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "ohmcalc-batch exited with ${status}")
 endif()
-file(READ "${CASE}.out" expected)
-file(READ "${WORK}" actual)
-if(EMULATOR)
-  string(REPLACE "\r\n" "\n" actual "${actual}")
-  file(WRITE "${WORK}" "${actual}")
-endif()
-if(NOT expected STREQUAL actual)
+# Compared as files: the cases hold NUL bytes, which a CMake string cannot.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${CASE}.out" "${WORK}"
+                RESULT_VARIABLE differs)
+if(differs)
   find_program(DIFF diff)
   if(DIFF)
-    execute_process(COMMAND "${DIFF}" -u "${CASE}.out" "${WORK}")
-  else()
-    message("expected:\n${expected}\nactual:\n${actual}")
+    execute_process(COMMAND "${DIFF}" -u --text "${CASE}.out" "${WORK}")
   endif()
   message(FATAL_ERROR "output differs from ${CASE}.out")
 endif()

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The 64-bit Windows installer under Wine, in a fresh private Wine prefix and
+"""A Windows installer (64-bit or 32-bit) under Wine, in a fresh private Wine prefix and
 a private Xvfb, as a user meets it:
 
   1. its first page, in Russian on a Russian system and in English otherwise
@@ -12,7 +12,9 @@ a private Xvfb, as a user meets it:
   3. for all users (elevated, as Wine is) into a folder given with /D=, and
      uninstalled again.
 
-The program in the installer is the one of the zip (same bytes). Exits 1 on
+The program in the installer is the one of the zip (same bytes), and so are
+the user's read-me (what the program does, its keys, where its decimal
+separator comes from, in Windows' CR LF lines) and the licence beside it. Exits 1 on
 the first failed check; every wait polls with a deadline. The tests folder
 must be on PYTHONPATH (the package support).
 """
@@ -32,7 +34,9 @@ from support.waiting import TestFailure, check, check_soon
 from support.wine import DLL_OVERRIDES, WineSession
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ohmcalc"
 PUBLISHER = "The ohmcalc developers"
-INSTALLED = ["LICENSE", "README.md", "ohmcalc.exe", "uninstall.exe"]
+INSTALLED = ["LICENSE.txt", "README.txt", "ohmcalc.exe", "uninstall.exe"]
+# What the user's read-me must tell (the buttons, the keys, the separator).
+README_TELLS = ("Рассчёт напряжения", "Tab", "Enter", "Decimal symbol", "LICENSE.txt")
 START_MENU = "Microsoft/Windows/Start Menu/Programs"
 # The title of the installer's window in each language of its pages.
 TITLES = {"en_US.UTF-8": "ohmcalc Setup", "ru_RU.UTF-8": "Установка ohmcalc"}
@@ -146,9 +150,19 @@ def check_installed(wine, root, folder, menu, version, args):
           f"the folder holds {', '.join(INSTALLED)}")
     check(sha256(os.path.join(folder, "ohmcalc.exe")) == sha256(args.exe),
           "the installed ohmcalc.exe is the zip's, byte for byte")
-    for name in ("README.md", "LICENSE"):
-        check(sha256(os.path.join(folder, name)) == sha256(os.path.join(args.source, name)),
-              f"the installed {name} is the project's")
+    zip_files = os.path.dirname(os.path.abspath(args.exe))
+    for name in ("README.txt", "LICENSE.txt"):
+        check(sha256(os.path.join(folder, name)) == sha256(os.path.join(zip_files, name)),
+              f"the installed {name} is the zip's")
+    with open(os.path.join(folder, "README.txt"), "rb") as f:
+        readme = f.read()
+    check(readme.count(b"\n") > 10 and readme.count(b"\r\n") == readme.count(b"\n"),
+          "README.txt has Windows' line ends (CR LF) alone")
+    text = readme.decode("utf-8")
+    missing = [word for word in README_TELLS if word not in text]
+    check(not missing, f"README.txt tells the buttons, keys and decimal separator (missing: {missing})")
+    check("Debian" not in text and "cmake" not in text,
+          "README.txt is the user's, not the developers' build notes")
 
     shortcut = os.path.join(menu, "ohmcalc.lnk")
     check(os.path.isfile(shortcut), f"the Start-menu shortcut is {shortcut}")
@@ -243,7 +257,6 @@ def main():
     parser.add_argument("--earlier", required=True, help="a setup.exe of an earlier version")
     parser.add_argument("--earlier-version", required=True)
     parser.add_argument("--exe", required=True, help="ohmcalc.exe of the zip")
-    parser.add_argument("--source", required=True, help="the project's folder (README, LICENSE)")
     parser.add_argument("--prefix", required=True, help="the Wine prefix (made afresh)")
     parser.add_argument("--out", required=True, help="folder of the screenshots")
     args = parser.parse_args()
