@@ -437,7 +437,7 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
     if (TApplication* application = Application()) {
-      application->HandleError(std::current_exception(), window);
+      application->HandleError(std::current_exception());
     }
     return 0;
   }

@@ -28,9 +28,6 @@ constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
 TApplication* theApplication = nullptr;
 
-// The major version of Windows is the low byte of GetVersion.
-bool IsVersion4OrLater() { return LOBYTE(LOWORD(GetVersion())) > 3; }
-
 // Shows a window the given way with the system's window animation off.
 void ShowWinNoAnimate(HWND window, int showCommand) {
   ANIMATIONINFO animation{};
@@ -77,7 +74,7 @@ TApplication::TApplication() {
     windowClass.hInstance = instance;
     // The task-bar button's icon, set once here: the system takes the small
     // one from the same resource.
-    windowClass.hIcon = IsVersion4OrLater() ? icon_ : nullptr;
+    windowClass.hIcon = icon_;
     windowClass.lpszClassName = kClassName;
     RegisterClassExA(&windowClass);
   }
@@ -96,9 +93,7 @@ TApplication::TApplication() {
   HMENU systemMenu = GetSystemMenu(handle_, FALSE);
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
-  if (IsVersion4OrLater()) {
-    DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
-  }
+  DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
   // The one application object, once nothing of its construction can fail.
   theApplication = this;
 }
@@ -162,7 +157,7 @@ void TApplication::ProcessMessage() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   } catch (...) {
-    HandleError(std::current_exception(), handle_);
+    HandleError(std::current_exception());
   }
 }
 
@@ -256,7 +251,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    self->HandleError(std::current_exception(), window);
+    self->HandleError(std::current_exception());
     return 0;
   }
 }
@@ -320,7 +315,7 @@ void CancelMouseCapture() {
 
 }  // namespace
 
-void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
+void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   try {
     CancelMouseCapture();

@@ -49,9 +49,10 @@ class TApplication {
   // it when not: the task-bar button follows the main window.
   void UpdateVisible();
 
-  // An error that left the handling of a message; `sender` is the window it
-  // left, or this object's window when the loop caught it.
-  void HandleError(const std::exception_ptr& error, HWND sender);
+  // An error that left the handling of a message of any of the program's
+  // windows, or the message loop itself: the box shows the same whichever
+  // window it left.
+  void HandleError(const std::exception_ptr& error);
   // The standard error box for one Exception (EAbort included).
   void ShowError(const Exception& error);
   // Shows a box of a click, as it comes: the math library's report; the
