@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "form/caption_fit.h"
 #include "form/window_rules.h"
 #include "shell/common/click_effects.h"
 #include "shell/win32/ansi_text.h"
+#include "shell/win32/condensed_font.h"
 #include "shell/win32/t_application.h"
 
 namespace ohm::win32 {
@@ -74,6 +76,11 @@ Key KeyOf(WPARAM virtualKey) {
 
 bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// What a push button draws inside its rectangle on each side, around its
+// caption: its raised edge, and the one more border it gets as the default
+// button (which every button becomes when it has the focus).
+int ButtonFrame() { return GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER); }
+
 }  // namespace
 
 TForm1Window::TForm1Window(TApplication& application) : application_(application) {
@@ -118,7 +125,13 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
     measure.captionExtent = [&](std::string_view caption) {
       return meter.Extent(Utf8ToAnsi(caption));
     };
-    placed_ = PlaceControls(layout, measure);
+    const std::array<Rect, kControlCount> placed = PlaceControls(layout, measure);
+    const std::array<FittedControl, kControlCount> fitted =
+        FitCaptions(layout, placed, measure, ButtonFrame());
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+      placed_[i] = fitted[i].rect;
+      captionFonts_[i].reset(CondensedFont(font_.get(), ansiCaptions_[i], fitted[i].captionScale));
+    }
   }
 
   const std::string caption = Utf8ToAnsi(layout.caption);
@@ -142,6 +155,10 @@ void TForm1Window::WindowDeleter::operator()(HWND window) const {
   // No message of the destruction reaches the object any more.
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
+}
+
+HFONT TForm1Window::CaptionFont(std::size_t index) const {
+  return captionFonts_[index] ? captionFonts_[index].get() : font_.get();
 }
 
 void TForm1Window::CreateControls() {
@@ -170,7 +187,7 @@ void TForm1Window::CreateControls() {
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(CaptionFont(i)), FALSE);
     controls_[i] = child;
   }
 }
@@ -332,6 +349,7 @@ void TForm1Window::Paint() {
     }
     const Rect& r = placed_[i];
     RECT box{r.left - scrollX_, r.top - scrollY_, r.Right() - scrollX_, r.Bottom() - scrollY_};
+    SelectObject(dc, CaptionFont(i));
     ExtTextOutA(dc, box.left, box.top, ETO_OPAQUE | ETO_CLIPPED, &box, ansiCaptions_[i].c_str(),
                 static_cast<UINT>(ansiCaptions_[i].size()), nullptr);
   }

@@ -1,6 +1,7 @@
 // `Form1`'s Win32 window: built from the stored layout of Unit1 with standard
 // EDIT and BUTTON controls (labels are drawn by the window itself, as they
-// have no window of their own), scaled to the screen density, with the focus
+// have no window of their own), scaled to the screen density, its captions
+// condensed where they are wider than their room, with the focus
 // and key rules of Unit1 and the clicks of `TForm1` run through shell/common,
 // whose effects it shows.
 #pragma once
@@ -54,6 +55,8 @@ class TForm1Window final : public FormFields {
   // On activation the focus goes to the control that had it last, or to the
   // first tab stop.
   void ReturnFocus();
+  // The font a control's caption is drawn in.
+  [[nodiscard]] HFONT CaptionFont(std::size_t index) const;
   void Paint();
   void UpdateScrollBars();
   void Scroll(int bar, WPARAM request);
@@ -73,6 +76,10 @@ class TForm1Window final : public FormFields {
   TApplication& application_;
   HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
   std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+  // A condensed font for each caption that is wider than its room; null for
+  // those drawn in the window's font.
+  std::array<std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>, kControlCount>
+      captionFonts_;
   std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter> window_;
   std::array<HWND, kControlCount> controls_{};
   std::array<Rect, kControlCount> placed_{};
