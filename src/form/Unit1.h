@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,8 @@ class TForm1 {
   void Button3Click();
   // Runs the handler a control's OnClick names; nothing for ClickHandler::None.
   void Click(ClickHandler handler);
+  // The field a handler writes its result into (none for ClickHandler::None).
+  static std::optional<ControlId> TargetOf(ClickHandler handler);
 
   [[nodiscard]] static const WindowLayout& Layout() { return StoredLayout(); }
 
