@@ -10,10 +10,8 @@
 #include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
-#include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
-#include "shell/win32/box_copy.h"
-#include "shell/win32/box_text.h"
+#include "shell/win32/box_keys.h"
 #include "shell/win32/form_window.h"
 #include "shell/win32/math_report_box.h"
 
@@ -94,6 +92,11 @@ TApplication::TApplication() {
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  // The boxes caption their errors with the title as the window holds it.
+  boxes_.emplace(*this, WindowTexts{.applicationTitle = Title(),
+                                    .codePage = &AnsiCodePage(),
+                                    .cutMark = CutMark(),
+                                    .lineBreak = "\r\n"});
   // The one application object, once nothing of its construction can fail.
   theApplication = this;
 }
@@ -257,10 +260,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == taskbarCreated_ || message == WM_WININICHANGE) {
-    // Settings changed: the decimal separator is read again.
-    SetThreadLocale(LOCALE_USER_DEFAULT);
-    LoadNumberFormat();
+  if ((message == taskbarCreated_ || message == WM_WININICHANGE) && mainForm_) {
+    Event changed;
+    changed.kind = EventKind::SettingsChange;
+    mainForm_->Dispatch(changed);
   }
   switch (message) {
     case WM_CLOSE:
@@ -318,33 +321,79 @@ void CancelMouseCapture() {
 void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   try {
-    CancelMouseCapture();
-    const std::string title = Title();
-    if (const std::optional<shell::ClickEffect> box =
-            shell::ErrorBoxFor(error, {title, &AnsiCodePage()})) {
-      ShowMessageBox(box->text, box->caption, MB_OK | MB_ICONERROR);
-    }
+    ShowBoxes(boxes_->HandleError(error));
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
   }
 }
 
 void TApplication::ShowError(const Exception& error) {
-  ShowMessageBox(shell::ErrorBoxText(error.Message(), AnsiCodePage()),
-                 shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+  try {
+    ShowBoxes(boxes_->ShowError(error));
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
 }
 
-void TApplication::ShowClickBox(const shell::ClickEffect& box) {
+void TApplication::ShowBoxes(const std::vector<Command>& commands) {
+  for (const Command& command : commands) {
+    if (command.kind == CommandKind::ShowBox) {
+      ShowBox(command);
+    }
+  }
+}
+
+void TApplication::ShowBox(const Command& show) {
   try {
-    if (box.kind == shell::ClickEffect::Kind::kReportBox) {
-      ShowMathReportBox(box.text, box.caption);
-    } else if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+    // While it is open, its keys are the heart's (Ctrl+C copies it).
+    const BoxKeys keys(*boxes_, show.box);
+    if (static_cast<BoxKind>(show.number) == BoxKind::ReportBox) {
+      ShowMathReportBox(show.text, show.caption);
+    } else {
       CancelMouseCapture();
-      ShowMessageBox(box.text, box.caption, MB_OK | MB_ICONERROR);
+      ShowMessageBox(show.text, show.caption, MB_OK | MB_ICONERROR);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
   }
+  Event closed;
+  closed.kind = EventKind::BoxClosed;
+  closed.box = show.box;
+  boxes_->Handle(closed);
+}
+
+Size TApplication::TextExtent(Face /*face*/, std::string_view text) const {
+  // Only the boxes ask here: their texts are ANSI, in the message font.
+  return messageFont_.Extent(std::string(text));
+}
+
+BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
+  // Both boxes have the error icon and one OK button. An error box opens on
+  // the monitor of the active window (the application window that owns it
+  // is moved there); the report box, which has no owner, on that of the
+  // window that was active when it came.
+  BoxFrame frame;
+  HWND active = GetActiveWindow();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(
+          MonitorFromWindow(active != nullptr ? active : handle_, MONITOR_DEFAULTTOPRIMARY),
+          &monitor) != 0) {
+    const RECT& work = monitor.rcWork;
+    frame.workArea = {static_cast<int>(work.right - work.left),
+                      static_cast<int>(work.bottom - work.top)};
+  }
+  const int lineWidth = BoxLineWidth(frame.workArea);
+  if (!boxMetrics_ || boxMetricsWidth_ != lineWidth) {
+    boxMetrics_ = MeasureMessageBox(MB_OK | MB_ICONERROR, lineWidth, messageFont_);
+    boxMetricsWidth_ = lineWidth;
+  }
+  frame.besideText = boxMetrics_->besideText;
+  frame.aroundText = boxMetrics_->aroundText;
+  frame.iconHeight = GetSystemMetrics(SM_CYICON);
+  frame.buttonsWidth = boxMetrics_->buttonsWidth;
+  frame.lineHeight = boxMetrics_->lineHeight;
+  return frame;
 }
 
 namespace {
@@ -392,11 +441,7 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
   DisabledWindows disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  {
-    const WholeMessageCopy copy(text);
-    MessageBoxA(handle_, FitMessageToScreen(text, caption, flags, handle_).c_str(), caption.c_str(),
-                flags);
-  }
+  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,

@@ -1,16 +1,15 @@
-#include "shell/win32/box_copy.h"
+#include "shell/win32/box_keys.h"
 
 #include <cstring>
-#include <utility>
-#include <vector>
+#include <string>
 
-#include "shell/common/box_copy_text.h"
+#include "shell/win32/win_keys.h"
 
 namespace ohm::win32 {
 namespace {
 
-// The hook has no data of its own: the one copy in force.
-thread_local const std::string* wholeMessage = nullptr;
+// The hook has no data of its own: the box whose keys are in force.
+thread_local BoxKeys* current = nullptr;
 
 std::string WindowText(HWND window) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -19,13 +18,18 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+// The captions of the box's buttons, one a line, as the box shows them.
 BOOL CALLBACK AddButtonText(HWND child, LPARAM data) {
   char className[16] = {};
   GetClassNameA(child, className, sizeof className);
   if (lstrcmpiA(className, "Button") == 0) {
-    std::string text = WindowText(child);
-    std::erase(text, '&');
-    reinterpret_cast<std::vector<std::string>*>(data)->push_back(std::move(text));
+    auto& captions = *reinterpret_cast<std::string*>(data);
+    if (!captions.empty()) {
+      captions.push_back('\n');
+    }
+    std::string caption = WindowText(child);
+    std::erase(caption, '&');
+    captions += caption;
   }
   return TRUE;
 }
@@ -56,34 +60,50 @@ void PutOnClipboard(HWND owner, const std::string& text) {
 
 }  // namespace
 
-WholeMessageCopy::WholeMessageCopy(std::string message)
-    : message_(std::move(message)),
+BoxKeys::BoxKeys(BoxController& boxes, std::int32_t box)
+    : boxes_(boxes),
+      box_(box),
+      outer_(current),
       hook_(SetWindowsHookExA(WH_MSGFILTER, OnDialogMessage, nullptr, GetCurrentThreadId())) {
-  wholeMessage = &message_;
+  current = this;
 }
 
-WholeMessageCopy::~WholeMessageCopy() {
+BoxKeys::~BoxKeys() {
   if (hook_ != nullptr) {
     UnhookWindowsHookEx(hook_);
   }
-  wholeMessage = nullptr;
+  current = outer_;
 }
 
-LRESULT CALLBACK WholeMessageCopy::OnDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
-  const auto* msg = reinterpret_cast<const MSG*>(lParam);
-  if (code == MSGF_DIALOGBOX && wholeMessage != nullptr && msg->message == WM_KEYDOWN &&
-      (msg->wParam == 'C' || msg->wParam == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 &&
-      GetKeyState(VK_MENU) >= 0) {
-    // Nothing unwinds through the system's frames.
-    try {
-      HWND box = GetAncestor(msg->hwnd, GA_ROOT);
-      std::vector<std::string> buttons;
-      EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&buttons));
-      PutOnClipboard(box, shell::BoxCopyText(WindowText(box), *wholeMessage, buttons, "\r\n"));
-    } catch (...) {
-      // Nothing is copied.
+bool BoxKeys::KeyDown(HWND box, WPARAM virtualKey) {
+  Event key;
+  key.kind = EventKind::BoxKey;
+  key.box = box_;
+  key.key = KeyCodeOf(virtualKey);
+  key.modifiers = HeldModifiers();
+  EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&key.text));
+  bool taken = true;
+  for (const Command& command : boxes_.Handle(key)) {
+    if (command.kind == CommandKind::CopyBox) {
+      PutOnClipboard(box, command.text);
+    } else if (command.kind == CommandKind::PassKey) {
+      taken = false;
     }
-    return TRUE;  // the key is handled
+  }
+  return taken;
+}
+
+LRESULT CALLBACK BoxKeys::OnDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && current != nullptr && msg->message == WM_KEYDOWN) {
+    // Nothing unwinds through the system's frames; a key that fails here
+    // goes its usual way.
+    try {
+      if (current->KeyDown(GetAncestor(msg->hwnd, GA_ROOT), msg->wParam)) {
+        return TRUE;  // the key is handled
+      }
+    } catch (...) {
+    }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -1,6 +1,6 @@
 // The message boxes' line breaking, with a made-up font: every byte is 10
 // pixels wide, except where a test says otherwise.
-#include "shell/win32/text_wrap.h"
+#include "form/text_wrap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ohm::win32 {
+namespace ohm {
 namespace {
 
 int TenPerByte(std::string_view text) { return static_cast<int>(text.size()) * 10; }
@@ -100,4 +100,4 @@ TEST(WrapToWidth, MeasuresWithTheCallersFont) {
 }
 
 }  // namespace
-}  // namespace ohm::win32
+}  // namespace ohm
