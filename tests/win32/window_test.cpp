@@ -38,6 +38,67 @@ RECT RectIn(HWND parent, HWND control) {
   return r;
 }
 
+// What a test saw while a box of the window was open.
+struct SeenInBox {
+  HWND field = nullptr;  // the field to read meanwhile
+  std::string caption;
+  std::string fieldText;
+  std::string copy;  // the clipboard after Ctrl+C on the box
+};
+SeenInBox* seen = nullptr;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  char className[16] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) == "#32770" && IsWindowVisible(window) != 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (OpenClipboard(nullptr) != 0) {
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+      if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+        text = bytes;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  return text;
+}
+
+void SetControlHeld(bool held) {
+  std::array<BYTE, 256> keys{};
+  GetKeyboardState(keys.data());
+  keys[VK_CONTROL] = held ? 0x80 : 0;
+  SetKeyboardState(keys.data());
+}
+
+// Ticks in the box's own modal loop: once the box is there, notes what it
+// and the field show, presses Ctrl+C on it, then closes it with OK.
+void CALLBACK LookIntoTheBox(HWND /*window*/, UINT /*message*/, UINT_PTR timer, DWORD /*time*/) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr || seen == nullptr) {
+    return;
+  }
+  if (seen->caption.empty()) {
+    seen->caption = TextOf(box);
+    seen->fieldText = TextOf(seen->field);
+    SetControlHeld(true);
+    PostMessageA(GetFocus(), WM_KEYDOWN, 'C', 0);
+    return;
+  }
+  SetControlHeld(false);
+  seen->copy = ClipboardText();
+  KillTimer(nullptr, timer);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +200,21 @@ TEST_F(RussianMainWindow, EveryButtonCaptionFitsInsideTheButtonsFrameAtTheFontsH
     EXPECT_LE(extent.cx, client.right - 2 * (frame + kButtonCaptionMargin))
         << kStoredLayout.Control(id).name << "'s caption is cut by its frame";
   }
+}
+
+TEST_F(RussianMainWindow, TheReportBoxComesBeforeTheNanAndCopiesItselfWithCtrlC) {
+  SeenInBox box;
+  box.field = Control(ControlId::Edit2);
+  seen = &box;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, LookIntoTheBox);
+  const std::string voltage = Voltage("-10", "40");
+  KillTimer(nullptr, timer);
+  seen = nullptr;
+  EXPECT_EQ(box.caption, "win32_window_tests.exe");
+  EXPECT_EQ(box.fieldText, "0") << "the field was written before the report box closed";
+  EXPECT_EQ(voltage, "NAN");
+  EXPECT_NE(box.copy.find("win32_window_tests.exe\r\n"), std::string::npos) << box.copy;
+  EXPECT_NE(box.copy.find("sqrt: DOMAIN error\r\n"), std::string::npos) << box.copy;
 }
 
 TEST_F(RussianMainWindow, NoLabelReachesItsFieldAndEachIsDrawn) {
