@@ -117,12 +117,24 @@ class MainWindow : public ::testing::Test {
     application_->Shutdown();
     application_.reset();
   }
-  static void Pump() {
+  // The messages waiting, as the program's loop takes them: input first to
+  // the window's notice, then dispatched unless the notice took it.
+  void Pump() {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
+      const bool input = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+      if (!input || !application_->MainForm()->InputNotice(message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
     }
+  }
+  // A key pressed (repeated: once more while held) or released on `control`.
+  void Key(ControlId control, UINT message, WPARAM key, bool repeat = false) {
+    constexpr LPARAM kWasDown = 1 << 30;
+    const LPARAM state = message == WM_KEYUP ? kWasDown | (1LL << 31) : (repeat ? kWasDown : 0);
+    PostMessageA(Control(control), message, key, state | 1);
+    Pump();
   }
   [[nodiscard]] HWND Control(ControlId id) const {
     return GetDlgItem(main_, ControlIdentifier(id));
@@ -215,6 +227,33 @@ TEST_F(RussianMainWindow, TheReportBoxComesBeforeTheNanAndCopiesItselfWithCtrlC)
   EXPECT_EQ(voltage, "NAN");
   EXPECT_NE(box.copy.find("win32_window_tests.exe\r\n"), std::string::npos) << box.copy;
   EXPECT_NE(box.copy.find("sqrt: DOMAIN error\r\n"), std::string::npos) << box.copy;
+}
+
+TEST_F(RussianMainWindow, SpaceOnAButtonPushesItAndClicksWhenItComesUp) {
+  SetWindowTextA(Control(ControlId::Edit1), "10");
+  SetWindowTextA(Control(ControlId::Edit3), "40");
+  SetActiveWindow(main_);
+  SetFocus(Control(ControlId::Button1));
+  Pump();
+  ASSERT_EQ(GetFocus(), Control(ControlId::Button1));
+  const auto pushed = [&] {
+    return (SendMessageA(Control(ControlId::Button1), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  };
+  Key(ControlId::Button1, WM_KEYDOWN, VK_SPACE);
+  Key(ControlId::Button1, WM_KEYDOWN, VK_SPACE, true);
+  EXPECT_TRUE(pushed());
+  EXPECT_EQ(TextOf(Control(ControlId::Edit2)), "0") << "no click while Space is held";
+  Key(ControlId::Button1, WM_KEYUP, VK_SPACE);
+  EXPECT_FALSE(pushed());
+  EXPECT_EQ(TextOf(Control(ControlId::Edit2)), "20");
+  // Enter on the focused button clicks it at once; in a field it does nothing.
+  SetWindowTextA(Control(ControlId::Edit3), "90");
+  Key(ControlId::Button1, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(TextOf(Control(ControlId::Edit2)), "30");
+  SetWindowTextA(Control(ControlId::Edit3), "160");
+  SetFocus(Control(ControlId::Edit1));
+  Key(ControlId::Edit1, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(TextOf(Control(ControlId::Edit2)), "30");
 }
 
 TEST_F(RussianMainWindow, NoLabelReachesItsFieldAndEachIsDrawn) {

@@ -29,6 +29,13 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return ansi;
 }
 
+std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
 std::string CutMark() {
   const wchar_t ellipsis = L'\u2026';
   char converted[8] = {};

@@ -3,6 +3,8 @@
 // built; everything the controls hold is ANSI from then on.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,9 @@ namespace ohm::win32 {
 // UTF-8 to the ANSI code page (CP_ACP). A character the code page lacks
 // becomes the code page's default character.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// A window's text, whole, as the window holds it in the ANSI code page.
+std::string WindowText(HWND window);
 
 // The mark that ends a box's text cut short: an ellipsis in the ANSI code
 // page, or three full stops where the code page has no ellipsis.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/win32/ansi_text.h"
 #include "shell/win32/win_keys.h"
 
 namespace ohm::win32 {
@@ -10,13 +11,6 @@ namespace {
 
 // The hook has no data of its own: the box whose keys are in force.
 thread_local BoxKeys* current = nullptr;
-
-std::string WindowText(HWND window) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 // The captions of the box's buttons, one a line, as the box shows them.
 BOOL CALLBACK AddButtonText(HWND child, LPARAM data) {

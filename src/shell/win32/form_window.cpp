@@ -140,12 +140,7 @@ void TForm1Window::Hide() {
 }
 
 std::string TForm1Window::FieldText(ControlId field) const {
-  HWND control = controls_[IndexOf(field)];
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
+  return WindowText(controls_[IndexOf(field)]);
 }
 
 Size TForm1Window::TextExtent(Face face, std::string_view text) const {

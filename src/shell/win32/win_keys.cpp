@@ -1,32 +1,25 @@
 #include "shell/win32/win_keys.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace ohm::win32 {
 
 KeyCode KeyCodeOf(WPARAM virtualKey) {
-  switch (virtualKey) {
-    case VK_TAB:
-      return KeyCode::Tab;
-    case VK_LEFT:
-      return KeyCode::Left;
-    case VK_RIGHT:
-      return KeyCode::Right;
-    case VK_UP:
-      return KeyCode::Up;
-    case VK_DOWN:
-      return KeyCode::Down;
-    case VK_RETURN:
-      return KeyCode::Enter;
-    case VK_SPACE:
-      return KeyCode::Space;
-    case VK_ESCAPE:
-      return KeyCode::Escape;
-    case 'C':
-      return KeyCode::C;
-    case VK_INSERT:
-      return KeyCode::Insert;
-    default:
-      return KeyCode::Other;
-  }
+  static constexpr std::array<std::pair<WPARAM, KeyCode>, 10> kKeys{{{VK_TAB, KeyCode::Tab},
+                                                                     {VK_LEFT, KeyCode::Left},
+                                                                     {VK_RIGHT, KeyCode::Right},
+                                                                     {VK_UP, KeyCode::Up},
+                                                                     {VK_DOWN, KeyCode::Down},
+                                                                     {VK_RETURN, KeyCode::Enter},
+                                                                     {VK_SPACE, KeyCode::Space},
+                                                                     {VK_ESCAPE, KeyCode::Escape},
+                                                                     {'C', KeyCode::C},
+                                                                     {VK_INSERT, KeyCode::Insert}}};
+  const auto* found =
+      std::ranges::find_if(kKeys, [&](const auto& key) { return key.first == virtualKey; });
+  return found != kKeys.end() ? found->second : KeyCode::Other;
 }
 
 std::int32_t HeldModifiers() {
