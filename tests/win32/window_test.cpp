@@ -131,9 +131,10 @@ class MainWindow : public ::testing::Test {
   }
   // A key pressed (repeated: once more while held) or released on `control`.
   void Key(ControlId control, UINT message, WPARAM key, bool repeat = false) {
-    constexpr LPARAM kWasDown = 1 << 30;
-    const LPARAM state = message == WM_KEYUP ? kWasDown | (1LL << 31) : (repeat ? kWasDown : 0);
-    PostMessageA(Control(control), message, key, state | 1);
+    // The repeat count 1; bit 30: the key was down before; bit 31: it goes up.
+    const unsigned flags = message == WM_KEYUP ? 0xC0000001U : (repeat ? 0x40000001U : 1U);
+    PostMessageA(Control(control), message, key,
+                 static_cast<LPARAM>(static_cast<ULONG_PTR>(flags)));
     Pump();
   }
   [[nodiscard]] HWND Control(ControlId id) const {
