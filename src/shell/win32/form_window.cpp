@@ -1,9 +1,6 @@
 #include "shell/win32/form_window.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
-#include <vector>
 
 #include "core/number_text.h"
 #include "shell/win32/ansi_text.h"

@@ -3,10 +3,8 @@
 #include "shell/win32/t_application.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
-#include "core/number_text.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
