@@ -130,12 +130,6 @@ void TForm1Window::Show(int showCommand) {
   application_.UpdateVisible();
 }
 
-void TForm1Window::Hide() {
-  visible_ = false;
-  ShowWindow(handle_, SW_HIDE);
-  application_.UpdateVisible();
-}
-
 std::string TForm1Window::FieldText(ControlId field) const {
   return WindowText(controls_[IndexOf(field)]);
 }

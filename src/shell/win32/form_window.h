@@ -35,7 +35,6 @@ class TForm1Window final : public WindowShell {
   // application is minimised; this stays true then).
   [[nodiscard]] bool Visible() const { return visible_; }
   void Show(int showCommand);
-  void Hide();
 
   // The input notice of the message loop: a keyboard or mouse message for
   // one of the window's controls, handed to the heart before it is

@@ -34,7 +34,6 @@ class TApplication final : public BoxShell {
   // The application window's text, at most 255 characters.
   [[nodiscard]] std::string Title() const;
   [[nodiscard]] TForm1Window* MainForm() const { return mainForm_.get(); }
-  [[nodiscard]] bool Terminated() const { return terminated_; }
 
   // Creates `TForm1`'s window (hidden) and makes it the main window.
   void CreateForm();
