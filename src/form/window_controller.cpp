@@ -251,9 +251,9 @@ std::vector<Command> WindowController::FocusIn(ControlId control, FocusReason re
     out.push_back(Make(CommandKind::SetDefaultButton, gain.defaultButton));
   }
   // The control that gains the focus is brought into view (once the client
-  // area's size is known), unless the mouse
-  // brought it there: it is under the pointer, shown already, and moving it
-  // away from the pointer between press and release would lose the click.
+  // area's size is known), unless the mouse brought it there: it is under
+  // the pointer, shown already, and moving it away from the pointer between
+  // press and release would lose the click.
   if (placedOnce_ && client_.width > 0 && client_.height > 0 && cause != FocusCause::MousePress) {
     const ScrollPosition shown =
         Clamped(ScrollIntoView(scroll_, client_, placed_[IndexOf(control)].rect));
@@ -402,6 +402,12 @@ std::vector<Command> BoxController::HandleError(const std::exception_ptr& error)
 std::vector<Command> BoxController::ShowError(const Exception& error) {
   const ClickEffect box = ErrorBoxOf(error, {texts_.applicationTitle, texts_.codePage});
   return {Show(BoxKind::ErrorBox, box.text, box.caption)};
+}
+
+FlatRecords HandleRow(WindowController& controller, std::span<const std::int32_t> numbers,
+                      std::span<const std::string_view> texts) {
+  const std::vector<Command> commands = controller.Handle(DecodeEvent(numbers, texts));
+  return Encode(commands);
 }
 
 }  // namespace ohm
