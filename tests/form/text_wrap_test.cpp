@@ -50,6 +50,10 @@ TEST(WrapToWidth, BreaksAtTheLastSpaceThatFitsAndCutsUnbrokenRuns) {
       // Breaks in the text stay; each line is wrapped by itself.
       {"ab cd\nef gh ij", 50, "ab cd\nef gh\nij"},
       {"ab cd ef\r\ngh", 50, "ab cd\nef\r\ngh"},
+      // The CR of a CR LF is neither measured nor wrapped: "defgh" fills the
+      // line exactly, and the CR goes on after it.
+      {"abc defgh\r\nij", 50, "abc\ndefgh\r\nij"},
+      {"0123456789\r\n", 100, "0123456789\r\n"},
       // A closing space takes no line of its own.
       {"abcde ", 50, "abcde "},
       // A character wider than the line still goes on, one to a line.

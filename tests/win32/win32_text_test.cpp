@@ -11,10 +11,10 @@
 
 #include "core/number_text.h"
 #include "core/quantity_calc.h"
+#include "form/error_text.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
-#include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
 
 namespace ohm::win32 {
@@ -55,10 +55,9 @@ TEST_F(RussianCodePage, ApplicationTitleUsesTheCodePagesOwnSteps) {
 }
 
 TEST_F(RussianCodePage, ErrorTextEndingInACyrillicLetterGetsAPeriod) {
-  EXPECT_EQ(shell::ErrorBoxText("\xD0\xE0\xF1", AnsiCodePage()), "\xD0\xE0\xF1.");
-  EXPECT_EQ(shell::ErrorBoxText("Floating point overflow", AnsiCodePage()),
-            "Floating point overflow.");
-  EXPECT_EQ(shell::ErrorBoxText("(x)", AnsiCodePage()), "(x)");
+  EXPECT_EQ(ErrorBoxText("\xD0\xE0\xF1", AnsiCodePage()), "\xD0\xE0\xF1.");
+  EXPECT_EQ(ErrorBoxText("Floating point overflow", AnsiCodePage()), "Floating point overflow.");
+  EXPECT_EQ(ErrorBoxText("(x)", AnsiCodePage()), "(x)");
 }
 
 TEST(StartupShowState, TheRulesShowCommandsAreWindowsOwn) {

@@ -29,6 +29,23 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return ansi;
 }
 
+std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+std::string CutMark() {
+  const wchar_t ellipsis = L'\u2026';
+  char converted[8] = {};
+  BOOL usedDefault = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &ellipsis, 1, converted,
+                                       sizeof converted, nullptr, &usedDefault);
+  return size > 0 && usedDefault == FALSE ? std::string(converted, static_cast<std::size_t>(size))
+                                          : std::string("...");
+}
+
 namespace {
 
 std::string ConvertOemToAnsi(std::string_view text) {
@@ -49,8 +66,8 @@ std::size_t CharLength(unsigned char leadByte) { return IsDBCSLeadByte(leadByte)
 
 }  // namespace
 
-const shell::CodePage& AnsiCodePage() {
-  static const shell::CodePage codePage{ConvertOemToAnsi, LowerCase, CharLength};
+const CodePage& AnsiCodePage() {
+  static const CodePage codePage{ConvertOemToAnsi, LowerCase, CharLength};
   return codePage;
 }
 

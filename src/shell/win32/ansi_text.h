@@ -3,10 +3,12 @@
 // built; everything the controls hold is ANSI from then on.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
-#include "shell/common/code_page.h"
+#include "form/code_page.h"
 
 namespace ohm::win32 {
 
@@ -14,8 +16,15 @@ namespace ohm::win32 {
 // becomes the code page's default character.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// A window's text, whole, as the window holds it in the ANSI code page.
+std::string WindowText(HWND window);
+
+// The mark that ends a box's text cut short: an ellipsis in the ANSI code
+// page, or three full stops where the code page has no ellipsis.
+std::string CutMark();
+
 // The ANSI code page's own rules for the shared text steps: OemToCharA,
 // CharLowerA, and IsDBCSLeadByte for the length of a character.
-const shell::CodePage& AnsiCodePage();
+const CodePage& AnsiCodePage();
 
 }  // namespace ohm::win32

@@ -1,14 +1,12 @@
 #include "shell/win32/form_window.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
-#include <utility>
 
-#include "form/window_rules.h"
-#include "shell/common/click_effects.h"
+#include "core/number_text.h"
 #include "shell/win32/ansi_text.h"
+#include "shell/win32/condensed_font.h"
 #include "shell/win32/t_application.h"
+#include "shell/win32/win_keys.h"
 
 namespace ohm::win32 {
 namespace {
@@ -28,55 +26,17 @@ int ScreenDensity() {
   return density;
 }
 
-// Height and extent of texts in the window's font.
-class FontMeter {
- public:
-  explicit FontMeter(HFONT font) : dc_(GetDC(nullptr)), old_(SelectObject(dc_, font)) {}
-  ~FontMeter() {
-    SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
-  }
-  FontMeter(const FontMeter&) = delete;
-  FontMeter& operator=(const FontMeter&) = delete;
-  [[nodiscard]] Size Extent(const std::string& text) const {
-    SIZE size{};
-    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-    return {size.cx, size.cy};
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
-Key KeyOf(WPARAM virtualKey) {
-  switch (virtualKey) {
-    case VK_TAB:
-      return Key::Tab;
-    case VK_LEFT:
-      return Key::Left;
-    case VK_RIGHT:
-      return Key::Right;
-    case VK_UP:
-      return Key::Up;
-    case VK_DOWN:
-      return Key::Down;
-    case VK_RETURN:
-      return Key::Enter;
-    case VK_SPACE:
-      return Key::Space;
-    case VK_ESCAPE:
-      return Key::Escape;
-    default:
-      return Key::Other;
-  }
+Event EventOf(EventKind kind, std::optional<ControlId> control = std::nullopt) {
+  Event event;
+  event.kind = kind;
+  event.control = control ? static_cast<std::int32_t>(IndexOf(*control)) : kNoControl;
+  return event;
 }
-
-bool IsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 }  // namespace
 
-TForm1Window::TForm1Window(TApplication& application) : application_(application) {
+TForm1Window::TForm1Window(TApplication& application)
+    : application_(application), controller_(*this, application.Boxes()) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof existing;
@@ -98,27 +58,16 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
     }
   }
 
-  const WindowLayout& layout = TForm1::Layout();
-  const int density = ScreenDensity();
+  const WindowLayout& layout = kStoredLayout;
   // The stored font, made larger at densities where the 8-point font is not
   // 11 pixels high.
-  const int fontHeight = FontHeightForDensity(layout, density);
+  const int fontHeight = FontHeightForDensity(layout, ScreenDensity());
   const std::string fontName(layout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, fontName.c_str()));
-
   for (std::size_t i = 0; i < kControlCount; ++i) {
     ansiCaptions_[i] = Utf8ToAnsi(layout.controls[i].text);
-  }
-  {
-    const FontMeter meter(font_.get());
-    FontMeasure measure;
-    measure.textHeight = meter.Extent("0").height;
-    measure.captionExtent = [&](std::string_view caption) {
-      return meter.Extent(Utf8ToAnsi(caption));
-    };
-    placed_ = PlaceControls(layout, measure);
   }
 
   const std::string caption = Utf8ToAnsi(layout.caption);
@@ -133,7 +82,8 @@ TForm1Window::TForm1Window(TApplication& application) : application_(application
   }
   window_.reset(handle_);
   CreateControls();
-  UpdateScrollBars();
+  // The controls exist: the heart places them for the window's font.
+  Dispatch(EventOf(EventKind::Start));
 }
 
 TForm1Window::~TForm1Window() = default;
@@ -145,26 +95,25 @@ void TForm1Window::WindowDeleter::operator()(HWND window) const {
 }
 
 void TForm1Window::CreateControls() {
-  const WindowLayout& layout = TForm1::Layout();
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    const ControlLayout& control = layout.controls[i];
-    const Rect& r = placed_[i];
+    const ControlLayout& control = kStoredLayout.controls[i];
     HWND child = nullptr;
     const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdentifier(control.id)));
     const DWORD tabStop = IsTabStop(control.id) ? WS_TABSTOP : 0;
+    // Made without a size: the heart's Start places them.
     switch (control.controlClass) {
       case ControlClass::TLabel:
         continue;  // drawn by the window itself
       case ControlClass::TEdit:
         child = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | ES_AUTOHSCROLL, r.left, r.top,
-                                r.width, r.height, handle_, menu, instance, nullptr);
+                                WS_CHILD | WS_VISIBLE | tabStop | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                                handle_, menu, instance, nullptr);
         break;
       case ControlClass::TButton:
         child = CreateWindowExA(0, "BUTTON", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | BS_NOTIFY, r.left,
-                                r.top, r.width, r.height, handle_, menu, instance, nullptr);
+                                WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | BS_NOTIFY, 0, 0,
+                                0, 0, handle_, menu, instance, nullptr);
         break;
     }
     if (child == nullptr) {
@@ -181,23 +130,32 @@ void TForm1Window::Show(int showCommand) {
   application_.UpdateVisible();
 }
 
-void TForm1Window::Hide() {
-  visible_ = false;
-  ShowWindow(handle_, SW_HIDE);
-  application_.UpdateVisible();
+std::string TForm1Window::FieldText(ControlId field) const {
+  return WindowText(controls_[IndexOf(field)]);
 }
 
-std::string TForm1Window::Text(ControlId field) const {
-  HWND control = controls_[IndexOf(field)];
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
+Size TForm1Window::TextExtent(Face face, std::string_view text) const {
+  if (face == Face::Box) {
+    return application_.TextExtent(face, text);
+  }
+  // The window's texts are the layout's captions: drawn in ANSI.
+  const std::string ansi = Utf8ToAnsi(text);
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font_.get());
+  SIZE size{};
+  GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
 }
 
-void TForm1Window::SetText(ControlId field, const std::string& text) {
-  SetWindowTextA(controls_[IndexOf(field)], text.c_str());
+BoxFrame TForm1Window::BoxFrameFor(BoxKind kind) const { return application_.BoxFrameFor(kind); }
+
+int TForm1Window::ButtonFrame() const {
+  // What a push button draws inside its rectangle on each side, around its
+  // caption: its raised edge, and the one more border it gets as the default
+  // button (which every button becomes when it has the focus).
+  return GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER);
 }
 
 std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
@@ -212,6 +170,20 @@ std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
   return std::nullopt;
 }
 
+bool TForm1Window::Dispatch(const Event& event) {
+  bool passKey = false;
+  // A command may bring events of its own (a focus moved), handed over as
+  // they come, before the next command of this answer.
+  for (const Command& command : controller_.Handle(event)) {
+    if (command.kind == CommandKind::PassKey) {
+      passKey = true;
+    } else {
+      Apply(command);
+    }
+  }
+  return passKey;
+}
+
 bool TForm1Window::InputNotice(const MSG& message) {
   const std::optional<ControlId> target = ControlOf(message.hwnd);
   if (!target) {
@@ -220,79 +192,105 @@ bool TForm1Window::InputNotice(const MSG& message) {
   switch (message.message) {
     case WM_LBUTTONDOWN:
       // The press gives the control the focus while it is dispatched.
-      focusTracker_.Saw(FocusEvent::MousePress);
+      Dispatch(EventOf(EventKind::MousePress, target));
       return false;
     case WM_LBUTTONUP:
-      focusTracker_.Saw(FocusEvent::MouseRelease);
+      Dispatch(EventOf(EventKind::MouseRelease, target));
       return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      return KeyDown(*target, message.wParam);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+      Event key = EventOf(down ? EventKind::KeyPress : EventKind::KeyRelease, target);
+      key.key = KeyCodeOf(message.wParam);
+      key.modifiers = HeldModifiers();
+      // Bit 30: the key was down before, a repeat of a key held.
+      key.number = down && (message.lParam & (1 << 30)) != 0 ? 1 : 0;
+      return !Dispatch(key);
+    }
     default:
       return false;
   }
 }
 
-bool TForm1Window::KeyDown(ControlId focused, WPARAM virtualKey) {
-  const Modifiers modifiers{IsDown(VK_SHIFT), IsDown(VK_CONTROL), IsDown(VK_MENU)};
-  const KeyAction action = KeyActionFor(focused, KeyOf(virtualKey), modifiers);
-  switch (action.kind) {
-    case KeyAction::Kind::PassOn:
-    case KeyAction::Kind::MoveCaret:
-    case KeyAction::Kind::ClickOnRelease:
-      // The key goes its usual way: a single-line edit control moves its
-      // caret with Up and Down as with Left and Right itself, a push button
-      // presses itself on Space and clicks on its release, and a key that is
-      // no one's here (Alt+Space, F10) reaches the system through the
-      // control's default handling.
-      return false;
-    case KeyAction::Kind::Swallow:
-      return true;
-    case KeyAction::Kind::MoveFocus:
-      focusTracker_.Saw(FocusEvent::KeyMove);
-      SetFocus(controls_[IndexOf(action.target)]);
-      focusTracker_.Forget();
-      return true;
-    case KeyAction::Kind::ClickOnPress:
-      // The button reports the click to the window as WM_COMMAND, where the
-      // handler runs inside the window's own error boundary.
-      SendMessageA(controls_[IndexOf(action.target)], BM_CLICK, 0, 0);
-      return true;
+void TForm1Window::Apply(const Command& command) {
+  const std::size_t index = static_cast<std::size_t>(std::max(command.control, 0));
+  HWND control = command.control >= 0 && index < kControlCount ? controls_[index] : nullptr;
+  switch (command.kind) {
+    case CommandKind::PlaceControl:
+      Place(command);
+      break;
+    case CommandKind::SetScrollRange:
+      scrollRange_ = {command.width, command.height};
+      UpdateScrollBars();
+      break;
+    case CommandKind::SetFocus:
+      SetFocus(control);
+      break;
+    case CommandKind::SelectAll:
+      SendMessageA(control, EM_SETSEL, 0, -1);
+      break;
+    case CommandKind::SetDefaultButton:
+      for (std::size_t i = 0; i < kControlCount; ++i) {
+        if (IsButton(ControlAt(i))) {
+          const LONG_PTR style =
+              (static_cast<std::int32_t>(i) == command.control ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
+              BS_NOTIFY;
+          SendMessageA(controls_[i], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+        }
+      }
+      break;
+    case CommandKind::ScrollTo:
+      ScrollContentTo(command.x, command.y);
+      break;
+    case CommandKind::MoveCaret:
+      // The field's own Right or Left: it reads the modifiers held itself,
+      // so Shift extends the selection and Ctrl moves by words.
+      SendMessageA(control, WM_KEYDOWN, command.number > 0 ? VK_RIGHT : VK_LEFT, 0);
+      break;
+    case CommandKind::PressButton:
+    case CommandKind::ReleaseButton:
+      SendMessageA(control, BM_SETSTATE, command.kind == CommandKind::PressButton, 0);
+      break;
+    case CommandKind::WriteField:
+      SetWindowTextA(control, command.text.c_str());
+      break;
+    case CommandKind::ShowBox:
+      // Modal: the next command (the field's NAN after the report) waits.
+      application_.ShowBox(command);
+      break;
+    case CommandKind::ReloadSeparator:
+      // From the user's settings as they are now, not the thread's as the
+      // program started.
+      SetThreadLocale(LOCALE_USER_DEFAULT);
+      LoadNumberFormat();
+      break;
+    case CommandKind::Announce:
+      // Nothing to do: this window has no live region of its own; a screen
+      // reader follows the field's text as the edit control reports it.
+    case CommandKind::CopyBox:  // a box's key: the box's own hook copies
+    case CommandKind::PassKey:  // Dispatch's answer
+      break;
   }
-  return false;
 }
 
-void TForm1Window::ReturnFocus() {
-  // The first focus, or the return to the control that had it last.
-  focusTracker_.Saw(FocusEvent::WindowActivated);
-  SetFocus(controls_[IndexOf(lastFocused_.value_or(FirstFocus()))]);
-  focusTracker_.Forget();
+void TForm1Window::Place(const Command& place) {
+  const std::size_t index = static_cast<std::size_t>(place.control);
+  placed_[index] = {place.x, place.y, place.width, place.height};
+  captionFonts_[index].reset(
+      CondensedFont(font_.get(), ansiCaptions_[index], place.number / 1000.0));
+  if (HWND control = controls_[index]) {
+    SetWindowPos(control, nullptr, place.x - scrollX_, place.y - scrollY_, place.width,
+                 place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(CaptionFont(index)), TRUE);
+  } else {
+    InvalidateRect(handle_, nullptr, TRUE);  // a label, drawn by the window
+  }
 }
 
-void TForm1Window::OnFocusGained(ControlId control) {
-  lastFocused_ = control;
-  const FocusGain gain = ohm::OnFocusGained(control, focusTracker_.FocusIn());
-  if (gain.selectAll) {
-    SendMessageA(controls_[IndexOf(control)], EM_SETSEL, 0, -1);
-  }
-  // The focused button alone is drawn as the default push button.
-  for (const ControlId id : kTabRing) {
-    if (!IsButton(id)) {
-      continue;
-    }
-    const LONG_PTR style =
-        (gain.defaultButton == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
-    SendMessageA(controls_[IndexOf(id)], BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
-  }
-  // A control that gains the focus is scrolled into view.
-  RECT client{};
-  GetClientRect(handle_, &client);
-  const ScrollPosition to = ScrollIntoView(
-      {scrollX_, scrollY_}, {static_cast<int>(client.right), static_cast<int>(client.bottom)},
-      placed_[IndexOf(control)]);
-  if (to.x != scrollX_ || to.y != scrollY_) {
-    ScrollContentTo(to.x, to.y);
-  }
+HFONT TForm1Window::CaptionFont(std::size_t index) const {
+  return captionFonts_[index] ? captionFonts_[index].get() : font_.get();
 }
 
 void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -303,17 +301,14 @@ void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   const UINT code = HIWORD(wParam);
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
-    OnFocusGained(*control);
-  } else if (code == BN_CLICKED && IsButton(*control)) {
-    const std::string title = application_.Title();
-    shell::RunClick(TForm1::Layout().Control(*control).onClick, *this, {title, &AnsiCodePage()},
-                    [this](const shell::ClickEffect& effect) {
-                      if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
-                        SetText(effect.field, effect.text);
-                      } else {
-                        application_.ShowClickBox(effect);
-                      }
-                    });
+    // Why it came is the heart's to know: it saw the key, press or
+    // activation that brought it.
+    Event focus = EventOf(EventKind::FocusIn, control);
+    focus.number = static_cast<std::int32_t>(FocusReason::Unknown);
+    Dispatch(focus);
+  } else if (code == BN_CLICKED) {
+    // A mouse click on the button (the keys' clicks are the heart's own).
+    Dispatch(EventOf(EventKind::Click, control));
   }
 }
 
@@ -325,13 +320,13 @@ void TForm1Window::Paint() {
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  const WindowLayout& layout = TForm1::Layout();
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    if (layout.controls[i].controlClass != ControlClass::TLabel) {
+    if (kStoredLayout.controls[i].controlClass != ControlClass::TLabel) {
       continue;
     }
     const Rect& r = placed_[i];
     RECT box{r.left - scrollX_, r.top - scrollY_, r.Right() - scrollX_, r.Bottom() - scrollY_};
+    SelectObject(dc, CaptionFont(i));
     ExtTextOutA(dc, box.left, box.top, ETO_OPAQUE | ETO_CLIPPED, &box, ansiCaptions_[i].c_str(),
                 static_cast<UINT>(ansiCaptions_[i].size()), nullptr);
   }
@@ -344,25 +339,30 @@ void TForm1Window::UpdateScrollBars() {
     return;
   }
   updatingScrollBars_ = true;
-  const Size range = ScrollRange(placed_);
   // Showing one bar narrows the client area for the other: settle in turns.
+  RECT client{};
   for (int pass = 0; pass < 3; ++pass) {
-    RECT client{};
     GetClientRect(handle_, &client);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_PAGE;
     info.nMin = 0;
-    info.nMax = range.width - 1;
+    info.nMax = scrollRange_.width - 1;
     info.nPage = static_cast<UINT>(client.right);
     SetScrollInfo(handle_, SB_HORZ, &info, TRUE);
-    info.nMax = range.height - 1;
+    info.nMax = scrollRange_.height - 1;
     info.nPage = static_cast<UINT>(client.bottom);
     SetScrollInfo(handle_, SB_VERT, &info, TRUE);
   }
+  GetClientRect(handle_, &client);
   updatingScrollBars_ = false;
-  // The range may have moved the positions: keep the content with them.
-  ScrollContentTo(GetScrollPos(handle_, SB_HORZ), GetScrollPos(handle_, SB_VERT));
+  Event resized = EventOf(EventKind::Resize);
+  resized.x = static_cast<int>(client.right);
+  resized.y = static_cast<int>(client.bottom);
+  Dispatch(resized);
+  // The bars may have moved with their range: they show where the content is.
+  SetScrollPos(handle_, SB_HORZ, scrollX_, TRUE);
+  SetScrollPos(handle_, SB_VERT, scrollY_, TRUE);
 }
 
 void TForm1Window::Scroll(int bar, WPARAM request) {
@@ -404,6 +404,10 @@ void TForm1Window::Scroll(int bar, WPARAM request) {
   } else {
     ScrollContentTo(scrollX_, position);
   }
+  Event scrolled = EventOf(EventKind::Scrolled);
+  scrolled.x = scrollX_;
+  scrolled.y = scrollY_;
+  Dispatch(scrolled);
 }
 
 void TForm1Window::ScrollContentTo(int x, int y) {
@@ -437,7 +441,7 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
     if (TApplication* application = Application()) {
-      application->HandleError(std::current_exception(), window);
+      application->HandleError(std::current_exception());
     }
     return 0;
   }
@@ -449,18 +453,21 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       OnCommand(wParam, lParam);
       return 0;
     case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        Dispatch(EventOf(EventKind::Deactivate));
+        break;
+      }
       // The focus goes to a control of the window, not to the window itself.
-      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
-        ReturnFocus();
+      if (HIWORD(wParam) == 0) {
+        Dispatch(EventOf(EventKind::Activate));
         return 0;
       }
       break;
     case WM_SETFOCUS:
-      if (lastFocused_) {
-        ReturnFocus();
-        return 0;
-      }
-      break;
+      // The window itself was given the focus (a box closed, the system
+      // activated it): it goes on to its control, as on an activation.
+      Dispatch(EventOf(EventKind::Activate));
+      return 0;
     case WM_PAINT:
       Paint();
       return 0;

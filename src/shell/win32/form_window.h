@@ -1,8 +1,10 @@
 // `Form1`'s Win32 window: built from the stored layout of Unit1 with standard
 // EDIT and BUTTON controls (labels are drawn by the window itself, as they
-// have no window of their own), scaled to the screen density, with the focus
-// and key rules of Unit1 and the clicks of `TForm1` run through shell/common,
-// whose effects it shows.
+// have no window of their own). The window heart's controller decides what
+// the window does; this window turns the system's messages into its events
+// and carries out the commands it answers with, in their order: where the
+// controls go and how condensed their captions are, the focus, the selection,
+// the default button, the scroll position, a click's field and boxes.
 #pragma once
 
 #include <windows.h>
@@ -11,16 +13,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
-#include "form/Unit1.h"
-#include "form/focus_tracker.h"
+#include "form/window_controller.h"
 
 namespace ohm::win32 {
 
 class TApplication;
 
-class TForm1Window final : public FormFields {
+class TForm1Window final : public WindowShell {
  public:
   // Builds the window hidden, owned by the application window.
   explicit TForm1Window(TApplication& application);
@@ -33,52 +35,62 @@ class TForm1Window final : public FormFields {
   // application is minimised; this stays true then).
   [[nodiscard]] bool Visible() const { return visible_; }
   void Show(int showCommand);
-  void Hide();
 
-  // The input notice of the message loop: offers a keyboard or mouse message
-  // for one of the window's controls to the focus and key rules. True when
-  // the rules consumed the key, so that the loop does not dispatch it.
+  // The input notice of the message loop: a keyboard or mouse message for
+  // one of the window's controls, handed to the heart before it is
+  // dispatched. True when the heart took the key, so that the loop does not
+  // dispatch it.
   bool InputNotice(const MSG& message);
+  // Hands one event to the heart and carries out its answer. True when the
+  // answer lets a key go its usual way.
+  bool Dispatch(const Event& event);
 
-  // FormFields: the fields' texts, ANSI as the controls hold them.
-  [[nodiscard]] std::string Text(ControlId field) const override;
-  void SetText(ControlId field, const std::string& text) override;
+  // WindowShell: the fields' texts (ANSI, as the controls hold them), the
+  // window's font and the toolkit's button frame; the boxes are the
+  // application's.
+  [[nodiscard]] std::string FieldText(ControlId field) const override;
+  [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
+  [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
+  [[nodiscard]] int ButtonFrame() const override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
+  void Apply(const Command& command);
+  void Place(const Command& place);
   void OnCommand(WPARAM wParam, LPARAM lParam);
-  bool KeyDown(ControlId focused, WPARAM virtualKey);
-  void OnFocusGained(ControlId control);
-  // On activation the focus goes to the control that had it last, or to the
-  // first tab stop.
-  void ReturnFocus();
+  // The font a control's caption is drawn in.
+  [[nodiscard]] HFONT CaptionFont(std::size_t index) const;
   void Paint();
   void UpdateScrollBars();
   void Scroll(int bar, WPARAM request);
   void ScrollContentTo(int x, int y);
   [[nodiscard]] std::optional<ControlId> ControlOf(HWND window) const;
 
-  // Owners of the font and the window: a throw anywhere in the construction
-  // destroys what was made so far, the window (which no longer reaches this
-  // object) before the font that its controls use.
+  // Owners of the fonts and the window: a throw anywhere in the
+  // construction destroys what was made so far, the window (which no longer
+  // reaches this object) before the fonts that its controls use.
   struct FontDeleter {
     void operator()(HFONT font) const { DeleteObject(font); }
   };
   struct WindowDeleter {
     void operator()(HWND window) const;
   };
+  using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
   TApplication& application_;
+  WindowController controller_;
   HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
-  std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+  Font font_;
+  // A condensed font for each caption that is wider than its room; null for
+  // those drawn in the window's font.
+  std::array<Font, kControlCount> captionFonts_;
   std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter> window_;
   std::array<HWND, kControlCount> controls_{};
   std::array<Rect, kControlCount> placed_{};
   std::array<std::string, kControlCount> ansiCaptions_{};
-  std::optional<ControlId> lastFocused_;
-  FocusTracker focusTracker_;
+  Size scrollRange_;
   int scrollX_ = 0;
   int scrollY_ = 0;
   bool updatingScrollBars_ = false;

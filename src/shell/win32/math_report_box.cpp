@@ -3,34 +3,17 @@
 #include <windows.h>
 
 namespace ohm::win32 {
-namespace {
-
-BOOL CALLBACK CountTopLevelWindow(HWND /*window*/, LPARAM data) {
-  ++*reinterpret_cast<int*>(data);
-  return TRUE;
-}
-
-UINT ModalityFlag() {
-  // On the Windows 95 line (top bit of the version set) a thread without any
-  // top-level window gets a system-modal box.
-  if ((GetVersion() & 0x80000000U) != 0) {
-    int windows = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountTopLevelWindow,
-                      reinterpret_cast<LPARAM>(&windows));
-    return windows > 0 ? MB_TASKMODAL : MB_SYSTEMMODAL;
-  }
-  return MB_TASKMODAL;
-}
-
-}  // namespace
 
 void ShowMathReportBox(const std::string& text, const std::string& caption) {
   // The box has no owner: when it closes, the system need not activate any
   // window of the program. The window that was active before it (the main
-  // window, whose click led here) is made active again.
+  // window, whose click led here) is made active again. Task-modal: the
+  // program's windows take no input while it is open (the Windows 95 line's
+  // system-modal box for a thread without windows is not a case on the
+  // systems the program declares).
   HWND active = GetActiveWindow();
   MessageBoxA(nullptr, text.c_str(), caption.c_str(),
-              MB_ICONERROR | MB_SETFOREGROUND | ModalityFlag());
+              MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
   if (active != nullptr && IsWindow(active) != 0) {
     SetForegroundWindow(active);
     SetActiveWindow(active);

@@ -3,17 +3,13 @@
 #include "shell/win32/t_application.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
-#include "core/number_text.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
-#include "shell/common/error_text.h"
 #include "shell/win32/ansi_text.h"
-#include "shell/win32/box_copy.h"
-#include "shell/win32/box_text.h"
+#include "shell/win32/box_keys.h"
 #include "shell/win32/form_window.h"
 #include "shell/win32/math_report_box.h"
 
@@ -27,9 +23,6 @@ constexpr UINT kPassActivation = WM_APP + 1;
 constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
 TApplication* theApplication = nullptr;
-
-// The major version of Windows is the low byte of GetVersion.
-bool IsVersion4OrLater() { return LOBYTE(LOWORD(GetVersion())) > 3; }
 
 // Shows a window the given way with the system's window animation off.
 void ShowWinNoAnimate(HWND window, int showCommand) {
@@ -77,7 +70,7 @@ TApplication::TApplication() {
     windowClass.hInstance = instance;
     // The task-bar button's icon, set once here: the system takes the small
     // one from the same resource.
-    windowClass.hIcon = IsVersion4OrLater() ? icon_ : nullptr;
+    windowClass.hIcon = icon_;
     windowClass.lpszClassName = kClassName;
     RegisterClassExA(&windowClass);
   }
@@ -96,9 +89,12 @@ TApplication::TApplication() {
   HMENU systemMenu = GetSystemMenu(handle_, FALSE);
   DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
   DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
-  if (IsVersion4OrLater()) {
-    DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
-  }
+  DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+  // The boxes caption their errors with the title as the window holds it.
+  boxes_.emplace(*this, WindowTexts{.applicationTitle = Title(),
+                                    .codePage = &AnsiCodePage(),
+                                    .cutMark = CutMark(),
+                                    .lineBreak = "\r\n"});
   // The one application object, once nothing of its construction can fail.
   theApplication = this;
 }
@@ -162,7 +158,7 @@ void TApplication::ProcessMessage() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   } catch (...) {
-    HandleError(std::current_exception(), handle_);
+    HandleError(std::current_exception());
   }
 }
 
@@ -256,16 +252,16 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    self->HandleError(std::current_exception(), window);
+    self->HandleError(std::current_exception());
     return 0;
   }
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == taskbarCreated_ || message == WM_WININICHANGE) {
-    // Settings changed: the decimal separator is read again.
-    SetThreadLocale(LOCALE_USER_DEFAULT);
-    LoadNumberFormat();
+  if ((message == taskbarCreated_ || message == WM_WININICHANGE) && mainForm_) {
+    Event changed;
+    changed.kind = EventKind::SettingsChange;
+    mainForm_->Dispatch(changed);
   }
   switch (message) {
     case WM_CLOSE:
@@ -320,36 +316,82 @@ void CancelMouseCapture() {
 
 }  // namespace
 
-void TApplication::HandleError(const std::exception_ptr& error, HWND /*sender*/) {
+void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   try {
-    CancelMouseCapture();
-    const std::string title = Title();
-    if (const std::optional<shell::ClickEffect> box =
-            shell::ErrorBoxFor(error, {title, &AnsiCodePage()})) {
-      ShowMessageBox(box->text, box->caption, MB_OK | MB_ICONERROR);
-    }
+    ShowBoxes(boxes_->HandleError(error));
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
   }
 }
 
 void TApplication::ShowError(const Exception& error) {
-  ShowMessageBox(shell::ErrorBoxText(error.Message(), AnsiCodePage()),
-                 shell::ErrorBoxCaption(Title()), MB_OK | MB_ICONERROR);
+  try {
+    ShowBoxes(boxes_->ShowError(error));
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
 }
 
-void TApplication::ShowClickBox(const shell::ClickEffect& box) {
+void TApplication::ShowBoxes(const std::vector<Command>& commands) {
+  for (const Command& command : commands) {
+    if (command.kind == CommandKind::ShowBox) {
+      ShowBox(command);
+    }
+  }
+}
+
+void TApplication::ShowBox(const Command& show) {
   try {
-    if (box.kind == shell::ClickEffect::Kind::kReportBox) {
-      ShowMathReportBox(box.text, box.caption);
-    } else if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+    // While it is open, its keys are the heart's (Ctrl+C copies it).
+    const BoxKeys keys(*boxes_, show.box);
+    if (static_cast<BoxKind>(show.number) == BoxKind::ReportBox) {
+      ShowMathReportBox(show.text, show.caption);
+    } else {
       CancelMouseCapture();
-      ShowMessageBox(box.text, box.caption, MB_OK | MB_ICONERROR);
+      ShowMessageBox(show.text, show.caption, MB_OK | MB_ICONERROR);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
   }
+  Event closed;
+  closed.kind = EventKind::BoxClosed;
+  closed.box = show.box;
+  boxes_->Handle(closed);
+}
+
+Size TApplication::TextExtent(Face /*face*/, std::string_view text) const {
+  // Only the boxes ask here: their texts are ANSI, in the message font.
+  return messageFont_.Extent(std::string(text));
+}
+
+BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
+  // Both boxes have the error icon and one OK button. An error box opens on
+  // the monitor of the active window (the application window that owns it
+  // is moved there); the report box, which has no owner, on that of the
+  // window that was active when it came.
+  BoxFrame frame;
+  HWND active = GetActiveWindow();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(
+          MonitorFromWindow(active != nullptr ? active : handle_, MONITOR_DEFAULTTOPRIMARY),
+          &monitor) != 0) {
+    const RECT& work = monitor.rcWork;
+    frame.workArea = {static_cast<int>(work.right - work.left),
+                      static_cast<int>(work.bottom - work.top)};
+  }
+  const int lineWidth = BoxLineWidth(frame.workArea);
+  if (!boxMetrics_ || boxMetricsWidth_ != lineWidth) {
+    boxMetrics_ = MeasureMessageBox(MB_OK | MB_ICONERROR, lineWidth, messageFont_);
+    boxMetricsWidth_ = lineWidth;
+  }
+  frame.besideText = boxMetrics_->besideText;
+  frame.aroundText = boxMetrics_->aroundText;
+  frame.iconHeight = GetSystemMetrics(SM_CYICON);
+  frame.buttonsWidth = boxMetrics_->buttonsWidth;
+  frame.lineHeight = boxMetrics_->lineHeight;
+  return frame;
 }
 
 namespace {
@@ -397,11 +439,7 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
   DisabledWindows disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  {
-    const WholeMessageCopy copy(text);
-    MessageBoxA(handle_, FitMessageToScreen(text, caption, flags, handle_).c_str(), caption.c_str(),
-                flags);
-  }
+  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,

@@ -8,20 +8,24 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/errors.h"
-#include "shell/common/click_effects.h"
+#include "form/window_controller.h"
+#include "shell/win32/box_frame.h"
 
 namespace ohm::win32 {
 
 class TForm1Window;
 
-class TApplication {
+class TApplication final : public BoxShell {
  public:
   // Loads the icon, forms the title, creates the application window (hidden).
   TApplication();
-  ~TApplication();
+  ~TApplication() override;
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
@@ -30,7 +34,6 @@ class TApplication {
   // The application window's text, at most 255 characters.
   [[nodiscard]] std::string Title() const;
   [[nodiscard]] TForm1Window* MainForm() const { return mainForm_.get(); }
-  [[nodiscard]] bool Terminated() const { return terminated_; }
 
   // Creates `TForm1`'s window (hidden) and makes it the main window.
   void CreateForm();
@@ -49,14 +52,24 @@ class TApplication {
   // it when not: the task-bar button follows the main window.
   void UpdateVisible();
 
-  // An error that left the handling of a message; `sender` is the window it
-  // left, or this object's window when the loop caught it.
-  void HandleError(const std::exception_ptr& error, HWND sender);
+  // An error that left the handling of a message of any of the program's
+  // windows, or the message loop itself: the box shows the same whichever
+  // window it left.
+  void HandleError(const std::exception_ptr& error);
   // The standard error box for one Exception (EAbort included).
   void ShowError(const Exception& error);
-  // Shows a box of a click, as it comes: the math library's report; the
-  // error box, once the mouse capture is cancelled. Never throws.
-  void ShowClickBox(const shell::ClickEffect& box);
+  // The program's boxes, as the heart decides them.
+  [[nodiscard]] BoxController& Boxes() { return *boxes_; }
+  // Carries out the boxes' commands (ShowBox), in order. Never throws.
+  void ShowBoxes(const std::vector<Command>& commands);
+  // Shows one box of a ShowBox command and returns once it is closed (and
+  // the heart knows it is): the math library's report, or the error box
+  // once the mouse capture is cancelled. Never throws.
+  void ShowBox(const Command& show);
+
+  // BoxShell: the boxes' font and the screen the next box opens on.
+  [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
+  [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -71,6 +84,12 @@ class TApplication {
   WNDPROC classProc_ = nullptr;
   UINT taskbarCreated_ = 0;
   std::unique_ptr<TForm1Window> mainForm_;
+  std::optional<BoxController> boxes_;
+  MessageFont messageFont_;
+  // Measured with the first box that needs them, for lines as wide as its
+  // work area allows (measured again for another width).
+  mutable std::optional<MessageBoxMetrics> boxMetrics_;
+  mutable int boxMetricsWidth_ = 0;
   bool terminated_ = false;
   bool startedMinimized_ = false;
 };

@@ -1,0 +1,57 @@
+#include "shell/win32/condensed_font.h"
+
+#include <cmath>
+
+namespace ohm::win32 {
+namespace {
+
+// The width of one line of ANSI text in the font, as a control draws it.
+int TextWidth(HDC dc, HFONT font, const std::string& text) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  return static_cast<int>(size.cx);
+}
+
+int AverageCharWidth(HDC dc, HFONT font) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  const BOOL measured = GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  return measured != 0 ? static_cast<int>(metrics.tmAveCharWidth) : 0;
+}
+
+}  // namespace
+
+HFONT CondensedFont(HFONT font, const std::string& text, double scale) {
+  LOGFONTA description{};
+  if (scale >= 1.0 || GetObjectA(font, sizeof description, &description) == 0) {
+    return nullptr;
+  }
+  HDC dc = GetDC(nullptr);
+  const int width = TextWidth(dc, font, text);
+  const auto room = static_cast<int>(std::lround(width * scale));
+  HFONT fitted = nullptr;
+  // A font is made narrower in whole pixels of its average character width,
+  // and its glyphs round to whole pixels as well: the first try is the width
+  // scaled and rounded up, and each further one a pixel narrower, until the
+  // text fits.
+  for (int average = static_cast<int>(std::ceil(AverageCharWidth(dc, font) * scale));
+       average >= 1 && fitted == nullptr; --average) {
+    description.lfWidth = average;
+    HFONT candidate = CreateFontIndirectA(&description);
+    if (candidate == nullptr) {
+      break;
+    }
+    if (TextWidth(dc, candidate, text) <= room) {
+      fitted = candidate;
+    } else {
+      DeleteObject(candidate);
+    }
+  }
+  ReleaseDC(nullptr, dc);
+  return fitted;
+}
+
+}  // namespace ohm::win32
