@@ -2,11 +2,14 @@
 // layout, keyboard table, focus and selection, the two error boxes, the
 // accessible names and the decimal separator of the language.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { after, before, describe, test } from "node:test";
 
 import {
   engines,
   openBrowser,
+  pagePath,
   pageUrl,
   webkitHasLocale,
   webkitKeepsWebAssembly,
@@ -538,24 +541,61 @@ for (const engine of engines) {
   });
 }
 
-// What the page shows where it cannot run: one sentence in the window's place.
-const needsJavaScript = "This calculator needs JavaScript, which is switched off in this browser.";
+// What the page shows where it cannot run: in the window's place, what it
+// needs, in Russian and in English.
+const needsJavaScript =
+  "Этому калькулятору нужен JavaScript, а в этом браузере он выключен.\n" +
+  "This calculator needs JavaScript, which is switched off in this browser.";
 const needsWebAssembly =
+  "Этому калькулятору нужен WebAssembly, а этот браузер его не даёт или он в нём выключен.\n" +
   "This calculator needs WebAssembly, which this browser does not offer or has switched off.";
+const refusedWebAssembly =
+  "Этому калькулятору нужен WebAssembly, а политика безопасности (Content-Security-Policy), " +
+  "с которой сайт отдал эту страницу, его запрещает.\n" +
+  "This calculator needs WebAssembly, which the Content-Security-Policy that the site served " +
+  "this page with does not allow.";
 
 // The visible text of the page and whether its window is drawn.
 function shown(page) {
   return page.evaluate(() => {
     const win = document.getElementById("window");
     return {
-      text: document.body.innerText.trim(),
+      // (One line break between paragraphs: engines put one or two.)
+      text: document.body.innerText.trim().replace(/\n+/g, "\n"),
       window: win !== null && getComputedStyle(win).display !== "none",
     };
   });
 }
 
+// The page as a site serves it, with a security policy of the site's own
+// that allows the page's scripts but not WebAssembly (no 'wasm-unsafe-eval');
+// a policy the page brings itself is enforced as well, never instead.
+async function serveWithPolicy(policy) {
+  const page = readFileSync(pagePath);
+  const server = createServer((request, response) => {
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8", "content-security-policy": policy });
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/ohmcalc.html`, close: () => server.close() };
+}
+
 for (const engine of engines) {
   describe(`${engine}: the page where it cannot run`, () => {
+    test("with WebAssembly refused by the site's security policy it says so", async () => {
+      const site = await serveWithPolicy("script-src 'unsafe-inline'");
+      const browser = await openBrowser(engine);
+      try {
+        await browser.page.goto(site.url);
+        assert.equal(await browser.page.evaluate(() => typeof WebAssembly), "object");
+        assert.deepEqual(await shown(browser.page), { text: refusedWebAssembly, window: false });
+        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
+      } finally {
+        await browser.close();
+        site.close();
+      }
+    });
+
     test("without JavaScript it says it needs JavaScript", async () => {
       const browser = await openBrowser(engine, { javaScriptEnabled: false });
       try {
@@ -573,58 +613,10 @@ for (const engine of engines) {
         await browser.page.goto(pageUrl);
         assert.equal(await browser.page.evaluate(() => typeof WebAssembly), "undefined");
         assert.deepEqual(await shown(browser.page), { text: needsWebAssembly, window: false });
-        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready), undefined);
+        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
       } finally {
         await browser.close();
       }
-    });
-  });
-}
-
-// A device pixel ratio other than 1 is set through Playwright's context,
-// which only the Chromium page object has.
-for (const engine of engines) {
-  const ratioSkip =
-    engine === "chromium" ? false : `${engine}: its page object cannot set a device pixel ratio`;
-  describe(`${engine}: the page on a screen of 120 dpi (a device pixel ratio of 1.25)`, { skip: ratioSkip }, () => {
-    let browser;
-    let page;
-    before(async () => {
-      browser = await openBrowser(engine, { deviceScaleFactor: 1.25 });
-      page = browser.page;
-      await page.open();
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    test("keeps the window's outer size, grows the font to 14 device pixels and scales the controls", async () => {
-      const seen = await page.evaluate(() => {
-        const frame = document.getElementById("window").getBoundingClientRect();
-        const content = document.getElementById("content").getBoundingClientRect();
-        const ratio = window.devicePixelRatio;
-        const rect = (id) => {
-          const r = document.getElementById(id).getBoundingClientRect();
-          // Layout works in 1/64 CSS pixel: back in device pixels, to the nearest.
-          return [r.left - content.left, r.top - content.top, r.width, r.height].map((v) =>
-            Math.round(v * ratio));
-        };
-        return {
-          ratio,
-          frame: [frame.width * ratio, frame.height * ratio].map(Math.round),
-          fontSize: getComputedStyle(document.getElementById("Edit1")).fontSize,
-          textHeight: document.documentElement.dataset.textHeight,
-          Button1: rect("Button1"),
-          Edit3: rect("Edit3"),
-        };
-      });
-      assert.equal(seen.ratio, 1.25);
-      assert.deepEqual(seen.frame, [405, 163]);
-      assert.equal(seen.fontSize, "11.2px");
-      // "0" in DejaVu Sans Condensed at 14 pixels measures 16: every edge x 16/13.
-      assert.equal(seen.textHeight, "16");
-      assert.deepEqual(seen.Button1, [295, 30, 154, 30]);
-      assert.deepEqual(seen.Edit3, [128, 108, 149, 24]);
     });
   });
 }

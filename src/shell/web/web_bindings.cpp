@@ -36,6 +36,7 @@
 #include "form/focus_tracker.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
+#include "shell/common/box_copy_text.h"
 #include "shell/common/click_effects.h"
 
 namespace {
@@ -371,6 +372,15 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1
     answer.Text(EffectKind(effect.kind)).Int(written ? ToIndex(effect.field) : -1);
     answer.OwnText(std::move(effect.text)).OwnText(std::move(effect.caption));
   }
+  return answer.Words();
+}
+
+// What Ctrl+C on the box with this caption and text copies.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_box_copy_text(const char* caption, int captionLength,
+                                                           const char* text, int textLength) {
+  Answer& answer = NewAnswer();
+  answer.OwnText(ohm::shell::BoxCopyText(PageText(caption, captionLength),
+                                         PageText(text, textLength), {"OK"}, "\n"));
   return answer.Words();
 }
 
