@@ -116,7 +116,7 @@ export async function launch({
   );
   let context;
   try {
-    context = await chromium.launchPersistentContext(profile, {
+    const launching = chromium.launchPersistentContext(profile, {
       executablePath: chromiumPath,
       headless: true,
       args: chromiumFlags,
@@ -126,9 +126,13 @@ export async function launch({
       deviceScaleFactor,
       timeout: startLimitMs,
     });
+    // (Playwright's own limit may take long to give up a browser that hangs.)
+    context = await within("chromium", "starting the browser", launching, {
+      abandon: (late) => late.close(),
+    });
   } catch (e) {
     rmSync(profile, { recursive: true, force: true });
-    throw e;
+    throw new Error(`chromium: starting the browser: ${e.message}`);
   }
   if (!webAssemblyEnabled) {
     // As a browser without it: no WebAssembly object before the page's first
@@ -579,6 +583,8 @@ async function launchFirefox(options) {
       "font.minimum-size.x-cyrillic": options.minimumFontSize,
       "font.minimum-size.x-western": options.minimumFontSize,
     },
+  }).catch((e) => {
+    throw new Error(`firefox: starting the browser: ${e.message}`);
   });
   try {
     // A tab of our own: the one Firefox starts with never gets the focus, so
