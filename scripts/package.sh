@@ -52,9 +52,10 @@ for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     exit 1
   fi
 done
-# Qt uses its Wayland platform on a Wayland desktop when that is installed.
+# Qt uses its Wayland platform on a Wayland desktop when that is installed, and
+# its own texts in the user's language where they are.
 recommends=$(dpkg-deb --field "$deb" Recommends)
-for pkg in fonts-dejavu-extra qt6-wayland; do
+for pkg in fonts-dejavu-extra qt6-wayland qt6-translations-l10n; do
   if ! grep -q "\b$pkg\b" <<<"$recommends"; then
     echo "package: Recommends lacks $pkg: $recommends" >&2
     exit 1

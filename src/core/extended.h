@@ -92,8 +92,6 @@ struct FpResult {
   FpFlags flags = 0;
 };
 
-enum class FpOrdering { Less, Equal, Greater, Unordered };
-
 // Arithmetic (FADD, FSUB, FMUL, FDIV, FSQRT, FRNDINT with rounding to nearest).
 // Masked results: denormals and zeros on underflow, infinities on overflow,
 // DefaultNaN on an invalid operation, NaN operands propagated as the x87 does
@@ -130,8 +128,5 @@ FpResult<double> ToDouble(Extended a);
 // FLD m64: exact; denormal operand flag for a double denormal, invalid for a
 // signalling NaN.
 FpResult<Extended> FromDouble(double d);
-Extended FromInt(std::int32_t n);  // exact
-// FCOM: invalid for NaN operands (quiet ones included); +0 equals -0.
-FpResult<FpOrdering> Compare(Extended a, Extended b);
 
 }  // namespace ohm

@@ -65,8 +65,6 @@ double FloatUnit::ToDouble(Extended a) { return Take(ohm::ToDouble(a)); }
 
 Extended FloatUnit::FromDouble(double d) { return Take(ohm::FromDouble(d)); }
 
-FpOrdering FloatUnit::Compare(Extended a, Extended b) { return Take(ohm::Compare(a, b)); }
-
 void ResetFloatUnit() { ThreadFloatUnit().Reset(); }
 
 }  // namespace ohm

@@ -40,7 +40,6 @@ class FloatUnit {
   Extended RoundToInteger(Extended a);
   double ToDouble(Extended a);
   Extended FromDouble(double d);
-  FpOrdering Compare(Extended a, Extended b);
 
   // Applies the flags of a step computed elsewhere (the rule above).
   void Raise(FpFlags flags);

@@ -9,15 +9,32 @@ TForm1::TForm1(FormFields& fields, Calculations calculations)
     : fields_(fields), calculations_(std::move(calculations)) {}
 
 void TForm1::Button1Click() {
-  Run(calculations_.voltage, ControlId::Edit1, ControlId::Edit3, ControlId::Edit2);
+  Run(calculations_.voltage, ControlId::Edit1, ControlId::Edit3,
+      *TargetOf(ClickHandler::Button1Click));
 }
 
 void TForm1::Button2Click() {
-  Run(calculations_.power, ControlId::Edit2, ControlId::Edit1, ControlId::Edit3);
+  Run(calculations_.power, ControlId::Edit2, ControlId::Edit1,
+      *TargetOf(ClickHandler::Button2Click));
 }
 
 void TForm1::Button3Click() {
-  Run(calculations_.resistance, ControlId::Edit2, ControlId::Edit3, ControlId::Edit1);
+  Run(calculations_.resistance, ControlId::Edit2, ControlId::Edit3,
+      *TargetOf(ClickHandler::Button3Click));
+}
+
+std::optional<ControlId> TForm1::TargetOf(ClickHandler handler) {
+  switch (handler) {
+    case ClickHandler::Button1Click:
+      return ControlId::Edit2;
+    case ClickHandler::Button2Click:
+      return ControlId::Edit3;
+    case ClickHandler::Button3Click:
+      return ControlId::Edit1;
+    case ClickHandler::None:
+      break;
+  }
+  return std::nullopt;
 }
 
 void TForm1::Click(ClickHandler handler) {

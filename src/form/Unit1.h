@@ -2,7 +2,7 @@
 // stored layout, scaling and focus and key rules in the headers below.
 //
 // Each shell (Qt, Win32, the web page) builds the window and its nine controls
-// from `StoredLayout()` (form_layout.h), places them with `PlaceControls`
+// from `kStoredLayout` (form_layout.h), places them with `PlaceControls`
 // (density_scaling.h) and drives focus and keys from focus_rules.h. `TForm1`
 // holds the three click handlers; it reads and writes the field texts through
 // `FormFields`. A click runs through shell/common's `RunClick`, which gives
@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,8 +60,10 @@ class TForm1 {
   void Button3Click();
   // Runs the handler a control's OnClick names; nothing for ClickHandler::None.
   void Click(ClickHandler handler);
-
-  [[nodiscard]] static const WindowLayout& Layout() { return StoredLayout(); }
+  // The field a handler writes its result into (none for ClickHandler::None).
+  static std::optional<ControlId> TargetOf(ClickHandler handler);
+  // Kept only while the Win32 shell names the layout so (see StoredLayout).
+  [[nodiscard]] static const WindowLayout& Layout() { return kStoredLayout; }
 
  private:
   // Reads both inputs, runs the calculation and only then writes the target,

@@ -1,5 +1,6 @@
-// What a single-line field keeps of a pasted or dropped text. Every shell
-// (Qt, Win32, the web page) applies this rule to a paste into a field.
+// What a single-line field keeps of a pasted or dropped text: the rule the
+// Windows edit control keeps itself, which the Qt shell and the web page
+// apply to a paste or a drop into a field.
 #pragma once
 
 #include <string_view>

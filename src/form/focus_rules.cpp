@@ -27,6 +27,17 @@ constexpr KeyAction kPassOn{KeyAction::Kind::PassOn};
 
 }  // namespace
 
+Modifiers ModifiersOf(std::int32_t bits) {
+  return {.shift = (bits & ModifierBits::kShift) != 0,
+          .ctrl = (bits & ModifierBits::kCtrl) != 0,
+          .alt = (bits & ModifierBits::kAlt) != 0};
+}
+
+std::int32_t BitsOf(Modifiers modifiers) {
+  return (modifiers.shift ? ModifierBits::kShift : 0) | (modifiers.ctrl ? ModifierBits::kCtrl : 0) |
+         (modifiers.alt ? ModifierBits::kAlt : 0);
+}
+
 ControlId NextInTabOrder(ControlId from) {
   return kTabRing[(RingPosition(from) + 1) % kTabRing.size()];
 }
@@ -90,6 +101,8 @@ KeyAction KeyActionFor(ControlId focused, Key key, Modifiers mods) {
       }
       return kSwallow;
     case Key::Other:
+    case Key::C:
+    case Key::Insert:
       // Typing, editing and clipboard keys are the field's; no caption has an
       // access key, so Alt+letter, F10 and Alt+F4 are the system's.
       return kPassOn;

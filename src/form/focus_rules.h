@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "form/form_layout.h"
+#include "form/window_events.h"
 
 namespace ohm {
 
@@ -64,13 +66,17 @@ ControlId PreviousInTabOrder(ControlId from);
 // time: the first tab stop that can take the focus.
 ControlId FirstFocus();
 
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Escape, Other };
+// The keys the rules tell apart (window_events.h lists them).
+using Key = KeyCode;
 
 struct Modifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
 };
+// The modifiers of a ModifierBits number, and back.
+Modifiers ModifiersOf(std::int32_t bits);
+std::int32_t BitsOf(Modifiers modifiers);
 
 // Which way a focus or caret move goes.
 enum class Direction { Forward, Backward };

@@ -29,6 +29,4 @@ static_assert(LabelsNameFields());
 
 }  // namespace
 
-const WindowLayout& StoredLayout() { return kStoredLayout; }
-
 }  // namespace ohm

@@ -33,16 +33,6 @@ enum class ControlClass { TLabel, TEdit, TButton };
 // The one event kind the window binds: a button's OnClick.
 enum class ClickHandler { None, Button1Click, Button2Click, Button3Click };
 
-enum class BorderStyle { bsSizeable };
-enum class WindowPosition { poDesigned };
-enum class WindowState { wsNormal };
-
-struct BorderIcons {
-  bool systemMenu;
-  bool minimize;
-  bool maximize;
-};
-
 struct ControlLayout {
   ControlId id;
   std::string_view name;  // "Edit1"
@@ -70,14 +60,6 @@ struct WindowLayout {
   int pixelsPerInch;  // the density the layout was made for
   int textHeight;     // height of "0" in the window's font at that density
   bool scaled;
-  bool autoScroll;
-  BorderStyle borderStyle;
-  BorderIcons borderIcons;
-  WindowPosition position;
-  WindowState windowState;
-  bool visible;
-  bool ctl3D;
-  std::optional<ControlId> activeControl;  // none stored
   std::array<ControlLayout, kControlCount> controls;
 
   [[nodiscard]] constexpr const ControlLayout& Control(ControlId id) const {
@@ -89,6 +71,13 @@ constexpr std::size_t IndexOf(ControlId id) { return static_cast<std::size_t>(id
 
 // The one stored layout of `TForm1`. It lives in this header so that the
 // rules derived from it (the tab ring) are computed while compiling.
+//
+// Its other settings hold for every shell without being read as data: the
+// window is sizeable, with the system menu, the minimise and the maximise
+// box; it opens where `left` and `top` place it, in its normal state, and is
+// invisible until shown; it scrolls its client area where the controls do not
+// fit; the fields have sunken borders; no control is stored as the active
+// one (the first focus follows the tab order).
 inline constexpr WindowLayout kStoredLayout{
     .caption = "Рассчёт.Эм.Чего-то там",
     .left = 192,
@@ -100,14 +89,6 @@ inline constexpr WindowLayout kStoredLayout{
     .pixelsPerInch = 96,
     .textHeight = 13,
     .scaled = true,
-    .autoScroll = true,
-    .borderStyle = BorderStyle::bsSizeable,
-    .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
-    .position = WindowPosition::poDesigned,
-    .windowState = WindowState::wsNormal,
-    .visible = false,
-    .ctl3D = true,
-    .activeControl = std::nullopt,
     .controls = {{
         // clang-format off
         {ControlId::Label1,  "Label1",  ControlClass::TLabel,   20, 28,  78, 13, "Сопротивление",          -1, ClickHandler::None,         ControlId::Edit1},
@@ -123,8 +104,9 @@ inline constexpr WindowLayout kStoredLayout{
     }},
 };
 
-// The same table, for code that takes the layout as a reference.
-const WindowLayout& StoredLayout();
+// Kept only while the Win32 shell and the page still name the layout so;
+// everything else names kStoredLayout, and these go when they do.
+inline const WindowLayout& StoredLayout() { return kStoredLayout; }
 
 constexpr bool IsField(ControlId id) {
   return id == ControlId::Edit1 || id == ControlId::Edit2 || id == ControlId::Edit3;

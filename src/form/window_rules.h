@@ -1,7 +1,8 @@
 // Window rules that are not drawing, besides focus and keys: the state the
-// main window starts in, and how far the client area scrolls to show a
-// control. Every shell (Qt, Win32, the web page) calls them; the system is asked nothing here (the
-// start-up show command comes from platform.h).
+// main window starts in (the Win32 shell's start asks it; Linux and the page
+// have no start-up show state), and how far the client area scrolls to show
+// a control (the window controller asks it). The system is asked nothing
+// here: the start-up show command comes from platform.h.
 #pragma once
 
 #include "form/density_scaling.h"

@@ -281,39 +281,6 @@ TEST(Extended, FromDoubleIsExact) {
   }
 }
 
-TEST(Extended, FromIntIsExact) {
-  EXPECT_EQ(FromInt(0).ToHex(), kZero);
-  EXPECT_EQ(FromInt(1).ToHex(), kOne);
-  EXPECT_EQ(FromInt(-5).ToHex(), "c001:a000000000000000");
-  EXPECT_EQ(FromInt(std::numeric_limits<std::int32_t>::min()).ToHex(), "c01e:8000000000000000");
-  EXPECT_EQ(FromInt(std::numeric_limits<std::int32_t>::max()).ToHex(), "401d:fffffffe00000000");
-}
-
-TEST(Extended, CompareOrdersAndRaises) {
-  const struct {
-    const char* a;
-    const char* b;
-    FpOrdering z;
-    FpFlags flags;
-  } cases[] = {
-      {kZero, kNegZero, FpOrdering::Equal, 0},
-      {kOne, kTwo, FpOrdering::Less, 0},
-      {"c000:8000000000000000", "bfff:8000000000000000", FpOrdering::Less, 0},
-      {kNegInf, "8000:0000000000000001", FpOrdering::Less, DE},
-      {"0000:8000000000000000", kMinNormal, FpOrdering::Equal, DE},  // pseudo-denormal
-      {kInf, kMax, FpOrdering::Greater, 0},
-      {"7fff:c000000000000000", kOne, FpOrdering::Unordered, IE},  // quiet NaN too
-      {kOne, "7fff:8000000000000001", FpOrdering::Unordered, IE},
-      {"4000:0000000000000000", kOne, FpOrdering::Unordered, IE},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.a) + " " + c.b);
-    const auto r = Compare(X(c.a), X(c.b));
-    EXPECT_EQ(r.value, c.z);
-    EXPECT_EQ(r.flags, c.flags);
-  }
-}
-
 TEST(Extended, NegateFlipsTheSignOnly) {
   EXPECT_EQ(Negate(X(kZero)).ToHex(), kNegZero);
   EXPECT_EQ(Negate(X("7fff:8000000000000001")).ToHex(), "ffff:8000000000000001");

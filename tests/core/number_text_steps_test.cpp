@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/extended.h"
@@ -79,7 +80,7 @@ std::optional<Extended> StepParse(std::string_view text, char separator) {
   Extended accumulator;
   const auto takeDigit = [&] {
     accumulator = unit.Mul(accumulator, PowersOfTenLow[1]);
-    accumulator = unit.Add(accumulator, FromInt(text[i] - '0'));
+    accumulator = unit.Add(accumulator, FromDouble(text[i] - '0').value);
     ++i;
   };
   while (digit()) {
@@ -153,7 +154,10 @@ DecimalDigits StepDigits(Extended x, int precision) {
   Extended s =
       StepScale(unit, Extended::FromBits(x.SignExponent() & 0x7FFF, x.Significand()), 18 - point);
   s = unit.RoundToInteger(s);
-  if (unit.Compare(s, PowerOfTen18) != FpOrdering::Less) {
+  // Both are positive (or s zero): the larger has the larger exponent, then
+  // the larger significand.
+  if (std::pair(s.BiasedExponent(), s.Significand()) >=
+      std::pair(PowerOfTen18.BiasedExponent(), PowerOfTen18.Significand())) {
     s = unit.Div(s, PowersOfTenLow[1]);
     ++point;
   }

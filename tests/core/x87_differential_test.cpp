@@ -188,31 +188,6 @@ FpResult<Extended> ReferenceFromDouble(std::uint64_t d) {
   return {FromImage(out), static_cast<FpFlags>(status & kAllFlags)};
 }
 
-FpResult<FpOrdering> ReferenceCompare(Extended a, Extended b) {
-  const Image80 ia = ToImage(a);
-  const Image80 ib = ToImage(b);
-  std::uint16_t status = 0;
-  const std::uint16_t control = kReferenceControl;
-  asm volatile(
-      "fninit\n\tfldcw %[cw]\n\tfldt %[b]\n\tfldt %[a]\n\t"
-      "fcom %%st(1)\n\tfnstsw %[sw]\n\tfstp %%st(0)\n\tfstp %%st(0)"
-      : [sw] "=m"(status)
-      : [a] "m"(ia), [b] "m"(ib), [cw] "m"(control)
-      : OHM_X87_CLOBBERS);
-  const bool c0 = (status & 0x0100) != 0;
-  const bool c2 = (status & 0x0400) != 0;
-  const bool c3 = (status & 0x4000) != 0;
-  FpOrdering ordering = FpOrdering::Greater;
-  if (c0 && c2 && c3) {
-    ordering = FpOrdering::Unordered;
-  } else if (c3) {
-    ordering = FpOrdering::Equal;
-  } else if (c0) {
-    ordering = FpOrdering::Less;
-  }
-  return {ordering, static_cast<FpFlags>(status & kAllFlags)};
-}
-
 // ---------------------------------------------------------------------------
 // Operand generation
 
@@ -463,11 +438,11 @@ std::string Hex64(std::uint64_t v) {
 
 TEST_F(X87Differential, ReferenceComputesAOpB) {
   // Guards the operand order of the reference (AT&T syntax reverses some forms).
-  const auto three = FromInt(3);
-  const auto one = FromInt(1);
-  EXPECT_EQ(ReferenceBinary(BinaryOp::Sub, three, one).value, FromInt(2));
-  EXPECT_EQ(ReferenceBinary(BinaryOp::Div, FromInt(6), three).value, FromInt(2));
-  EXPECT_EQ(ReferenceCompare(three, one).value, FpOrdering::Greater);
+  const auto three = FromDouble(3.0).value;
+  const auto one = FromDouble(1.0).value;
+  EXPECT_EQ(ReferenceBinary(BinaryOp::Sub, three, one).value, FromDouble(2.0).value);
+  EXPECT_EQ(ReferenceBinary(BinaryOp::Div, FromDouble(6.0).value, three).value,
+            FromDouble(2.0).value);
 }
 
 // Every pair of a list of edge values: the range limits of both formats, the
@@ -513,12 +488,6 @@ TEST_F(X87Differential, EveryPairOfEdgeValues) {
                      b.ToHex() + " -> " + mine.value.ToHex() + " " + FlagText(mine.flags) + " / " +
                      ref.value.ToHex() + " " + FlagText(ref.flags));
         }
-      }
-      const auto mine = Compare(a, b);
-      const auto ref = ReferenceCompare(a, b);
-      ++tally.count;
-      if (mine.value != ref.value || mine.flags != ref.flags) {
-        tally.Note("compare " + a.ToHex() + " " + b.ToHex());
       }
     }
     for (const UnaryOp op : {UnaryOp::Sqrt, UnaryOp::RoundToInteger}) {
@@ -610,25 +579,6 @@ TEST_F(X87Differential, FromDouble) {
     }
   }
   Report("FromDouble", tally);
-}
-
-TEST_F(X87Differential, Compare) {
-  static constexpr const char* kNames[] = {"Less", "Equal", "Greater", "Unordered"};
-  OperandSource source(seed_ + 22);
-  Tally tally;
-  for (std::uint64_t i = 0; i < count_; ++i) {
-    const Extended a = source.Value();
-    const Extended b = source.Chance(50) ? source.Value() : source.Partner(a, 0, 1);
-    const auto mine = Compare(a, b);
-    const auto ref = ReferenceCompare(a, b);
-    ++tally.count;
-    if (mine.value != ref.value || (mine.flags & kComparedFlags) != (ref.flags & kComparedFlags)) {
-      tally.Note(a.ToHex() + " " + b.ToHex() + " -> " + kNames[static_cast<int>(mine.value)] + " " +
-                 FlagText(mine.flags) + " / " + kNames[static_cast<int>(ref.value)] + " " +
-                 FlagText(ref.flags));
-    }
-  }
-  Report("Compare", tally);
 }
 
 #elif OHM_HOST_X87  // an x87 under emulation

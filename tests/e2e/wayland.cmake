@@ -29,43 +29,39 @@ target_link_libraries(weston_remote_wayland PRIVATE PkgConfig::OHM_WESTON)
 set(wayland_session ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/wayland_session.py run
     --remote $<TARGET_FILE:weston_remote_wayland> --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
 
-if(TARGET ohmcalc)
-  foreach(case map_and_close close_box typical convert_error scale2 box_minimise)
-    add_test(NAME wayland_e2e_${case}
-             COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
-                     --app $<TARGET_FILE:ohmcalc>
-                     --remote $<TARGET_FILE:weston_remote_wayland>
-                     --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
-    set_tests_properties(wayland_e2e_${case} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
-    ohm_python_harness_tests(wayland_e2e_${case})
-  endforeach()
-  # The same program under sway and GNOME's mutter: the cases each of them
-  # can show (see ohmcalc_wayland_e2e.py).
-  foreach(run "sway;typical" "sway;scale2" "sway;sway_map_and_close" "sway;sway_box_over_window"
-              "mutter;mutter_map_and_close" "mutter;mutter_box_minimise"
-              "mutter;mutter_box_keeps_keyboard")
-    list(GET run 0 compositor)
-    list(GET run 1 case)
-    string(REGEX REPLACE "^${compositor}_" "" short ${case})
-    set(name wayland_${compositor}_e2e_${short})
-    add_test(NAME ${name}
-             COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
-                     --compositor ${compositor} --app $<TARGET_FILE:ohmcalc>
-                     --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
-    set_tests_properties(${name} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
-    ohm_python_harness_tests(${name})
-  endforeach()
-endif()
+foreach(case map_and_close close_box typical convert_error scale2 box_minimise)
+  add_test(NAME wayland_e2e_${case}
+           COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
+                   --app $<TARGET_FILE:ohmcalc>
+                   --remote $<TARGET_FILE:weston_remote_wayland>
+                   --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
+  set_tests_properties(wayland_e2e_${case} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
+  ohm_python_harness_tests(wayland_e2e_${case})
+endforeach()
+# The same program under sway and GNOME's mutter: the cases each of them
+# can show (see ohmcalc_wayland_e2e.py).
+foreach(run "sway;typical" "sway;scale2" "sway;sway_map_and_close" "sway;sway_box_over_window"
+            "mutter;mutter_map_and_close" "mutter;mutter_box_minimise"
+            "mutter;mutter_box_keeps_keyboard")
+  list(GET run 0 compositor)
+  list(GET run 1 case)
+  string(REGEX REPLACE "^${compositor}_" "" short ${case})
+  set(name wayland_${compositor}_e2e_${short})
+  add_test(NAME ${name}
+           COMMAND ${OHM_SYSTEM_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/ohmcalc_wayland_e2e.py ${case}
+                   --compositor ${compositor} --app $<TARGET_FILE:ohmcalc>
+                   --out ${CMAKE_CURRENT_BINARY_DIR}/wayland-out)
+  set_tests_properties(${name} PROPERTIES LABELS "wayland;e2e" TIMEOUT 120)
+  ohm_python_harness_tests(${name})
+endforeach()
 
 # The Qt Test programs of tests/gui, unchanged, on the wayland platform.
 foreach(test form_window_test t_application_tests form_window_soak_test
              form_window_hostile_input_test)
-  if(TARGET ${test})
-    add_test(NAME wayland_${test} COMMAND ${wayland_session} -- $<TARGET_FILE:${test}>)
-    set_tests_properties(wayland_${test} PROPERTIES LABELS "wayland;gui" TIMEOUT 300
-                         ENVIRONMENT "QT_ENABLE_HIGHDPI_SCALING=0")
-    ohm_python_harness_tests(wayland_${test})
-  endif()
+  add_test(NAME wayland_${test} COMMAND ${wayland_session} -- $<TARGET_FILE:${test}>)
+  set_tests_properties(wayland_${test} PROPERTIES LABELS "wayland;gui" TIMEOUT 300
+                       ENVIRONMENT "QT_ENABLE_HIGHDPI_SCALING=0")
+  ohm_python_harness_tests(wayland_${test})
 endforeach()
 
 # The layout's density at output scales 1 and 2, and at a forced logical

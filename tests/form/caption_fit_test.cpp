@@ -46,15 +46,15 @@ std::map<std::string, int> WideWidths() {
 }
 
 std::array<FittedControl, kControlCount> Fit(const FontMeasure& font, int buttonFrame) {
-  return FitCaptions(StoredLayout(), PlaceControls(StoredLayout(), font), font, buttonFrame);
+  return FitCaptions(kStoredLayout, PlaceControls(kStoredLayout, font), font, buttonFrame);
 }
 
 TEST(FitCaptions, LeavesEveryCaptionThatFitsAsItIsAndMovesNoControl) {
   const FontMeasure font = FontOfWidths(13, DesignWidths());
-  const auto placed = PlaceControls(StoredLayout(), font);
+  const auto placed = PlaceControls(kStoredLayout, font);
   const auto fitted = Fit(font, 2);
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    EXPECT_EQ(fitted[i], (FittedControl{placed[i], 1.0})) << StoredLayout().controls[i].name;
+    EXPECT_EQ(fitted[i], (FittedControl{placed[i], 1.0})) << kStoredLayout.controls[i].name;
   }
 }
 

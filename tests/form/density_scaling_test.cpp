@@ -27,7 +27,7 @@ TEST(MulDiv, UsesA64BitIntermediateAndReportsWhatDoesNotFit) {
 }
 
 TEST(FontHeightForDensity, ChangesOnlyOutsideTheBandOf95To103) {
-  const WindowLayout& layout = StoredLayout();
+  const WindowLayout& layout = kStoredLayout;
   struct Case {
     int density;
     int fontHeight;
@@ -51,7 +51,7 @@ FontMeasure FakeFont(int textHeight) {
 }
 
 TEST(PlaceControls, AtTheDesignHeightKeepsEveryPositionAndFitsLabelsAndFields) {
-  const auto placed = PlaceControls(StoredLayout(), FakeFont(13));
+  const auto placed = PlaceControls(kStoredLayout, FakeFont(13));
   EXPECT_EQ(placed[IndexOf(ControlId::Label1)], (Rect{20, 28, 6 * 13, 13}));
   EXPECT_EQ(placed[IndexOf(ControlId::Label3)], (Rect{20, 92, 6 * 8, 13}));
   EXPECT_EQ(placed[IndexOf(ControlId::Edit1)], (Rect{104, 24, 121, 21}));
@@ -64,8 +64,8 @@ TEST(PlaceControls, AtTheDesignHeightKeepsEveryPositionAndFitsLabelsAndFields) {
 TEST(PlaceControls, FieldHeightFollowsTheFontNotTheScaledStoredHeight) {
   EXPECT_EQ(FieldHeightForTextHeight(13), 21);
   // Scaling the stored 21 would give 26 at 16/13 and 19 at 12/13.
-  EXPECT_EQ(PlaceControls(StoredLayout(), FakeFont(16))[IndexOf(ControlId::Edit2)].height, 24);
-  EXPECT_EQ(PlaceControls(StoredLayout(), FakeFont(12))[IndexOf(ControlId::Edit2)].height, 20);
+  EXPECT_EQ(PlaceControls(kStoredLayout, FakeFont(16))[IndexOf(ControlId::Edit2)].height, 24);
+  EXPECT_EQ(PlaceControls(kStoredLayout, FakeFont(12))[IndexOf(ControlId::Edit2)].height, 20);
 }
 
 struct ScaledCase {
@@ -78,7 +78,7 @@ class PlaceControlsScaled : public testing::TestWithParam<ScaledCase> {};
 
 TEST_P(PlaceControlsScaled, ScalesEdgesByTheMeasuredHeightOver13) {
   const ScaledCase& c = GetParam();
-  const auto placed = PlaceControls(StoredLayout(), FakeFont(c.textHeight));
+  const auto placed = PlaceControls(kStoredLayout, FakeFont(c.textHeight));
   EXPECT_EQ(placed[IndexOf(c.id)], c.rect);
 }
 
@@ -110,7 +110,7 @@ TEST(ScrollRange, IsTheFurthestRightAndLowestEdge) {
   };
   for (const Case& c : {Case{13, {365, 113}}, Case{12, {337, 104}}, Case{15, {421, 130}},
                         Case{16, {449, 139}}, Case{20, {562, 174}}}) {
-    EXPECT_EQ(ScrollRange(PlaceControls(StoredLayout(), FakeFont(c.textHeight))), c.range)
+    EXPECT_EQ(ScrollRange(PlaceControls(kStoredLayout, FakeFont(c.textHeight))), c.range)
         << "H = " << c.textHeight;
   }
 }

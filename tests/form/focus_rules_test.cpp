@@ -20,14 +20,14 @@ TEST(TabRing, RunsThroughFieldsThenButtonsAndWraps) {
        {Neighbours{Edit1, Edit2, Button3}, Neighbours{Edit2, Edit3, Edit1},
         Neighbours{Edit3, Button1, Edit2}, Neighbours{Button1, Button2, Edit3},
         Neighbours{Button2, Button3, Button1}, Neighbours{Button3, Edit1, Button2}}) {
-    const std::string name(StoredLayout().Control(n.control).name);
+    const std::string name(kStoredLayout.Control(n.control).name);
     EXPECT_EQ(NextInTabOrder(n.control), n.next) << name;
     EXPECT_EQ(PreviousInTabOrder(n.control), n.previous) << name;
   }
   // The ring is the stored layout's TabOrder 0..5.
   const ControlId ring[] = {Edit1, Edit2, Edit3, Button1, Button2, Button3};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(StoredLayout().Control(ring[i]).tabOrder, i);
+    EXPECT_EQ(kStoredLayout.Control(ring[i]).tabOrder, i);
   }
 }
 
@@ -47,7 +47,7 @@ struct KeyCase {
 };
 
 std::string Describe(const KeyCase& c) {
-  return std::string(StoredLayout().Control(c.focused).name) + " key " +
+  return std::string(kStoredLayout.Control(c.focused).name) + " key " +
          std::to_string(static_cast<int>(c.key)) + " shift " + std::to_string(c.mods.shift) +
          " ctrl " + std::to_string(c.mods.ctrl) + " alt " + std::to_string(c.mods.alt);
 }
@@ -156,7 +156,7 @@ TEST(KeyActionFor, PassesTheSystemKeysOnFromEveryControl) {
   for (const ControlId control : kTabRing) {
     for (const SystemKey& k : systemKeys) {
       EXPECT_EQ(KeyActionFor(control, k.key, k.mods).kind, Kind::PassOn)
-          << k.name << " on " << StoredLayout().Control(control).name;
+          << k.name << " on " << kStoredLayout.Control(control).name;
     }
   }
 }
@@ -172,7 +172,7 @@ TEST(KeyActionFor, ArrowsOnButtonsWalkTheWholeRing) {
   for (const ArrowCase& c :
        {ArrowCase{Button1, Button2, Edit3}, ArrowCase{Button2, Button3, Button1},
         ArrowCase{Button3, Edit1, Button2}}) {
-    const std::string name(StoredLayout().Control(c.button).name);
+    const std::string name(kStoredLayout.Control(c.button).name);
     for (const Key key : {Key::Down, Key::Right}) {
       EXPECT_EQ(KeyActionFor(c.button, key, kNone), MoveTo(c.forward)) << name;
     }

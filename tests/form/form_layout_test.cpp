@@ -16,8 +16,7 @@ namespace {
 using enum ControlId;
 
 TEST(FormLayout, WindowSettings) {
-  const WindowLayout& w = StoredLayout();
-  EXPECT_EQ(&w, &kStoredLayout);
+  const WindowLayout& w = kStoredLayout;
   EXPECT_EQ(w.caption, "Рассчёт.Эм.Чего-то там");
   EXPECT_EQ(w.left, 192);
   EXPECT_EQ(w.top, 107);
@@ -28,16 +27,6 @@ TEST(FormLayout, WindowSettings) {
   EXPECT_EQ(w.pixelsPerInch, 96);
   EXPECT_EQ(w.textHeight, 13);
   EXPECT_TRUE(w.scaled);
-  EXPECT_TRUE(w.autoScroll);
-  EXPECT_EQ(w.borderStyle, BorderStyle::bsSizeable);
-  EXPECT_TRUE(w.borderIcons.systemMenu);
-  EXPECT_TRUE(w.borderIcons.minimize);
-  EXPECT_TRUE(w.borderIcons.maximize);
-  EXPECT_EQ(w.position, WindowPosition::poDesigned);
-  EXPECT_EQ(w.windowState, WindowState::wsNormal);
-  EXPECT_FALSE(w.visible);
-  EXPECT_TRUE(w.ctl3D);
-  EXPECT_FALSE(w.activeControl.has_value());
 }
 
 // The three rows as a user reads them: a label naming its field, the field
@@ -59,7 +48,7 @@ TEST(FormLayout, ThreeRowsOfLabelFieldAndButton) {
            Row{Label3, "Мощность", Edit3, Button3, "Рассчёт сопротивления",
                ClickHandler::Button3Click},
        }) {
-    const WindowLayout& w = StoredLayout();
+    const WindowLayout& w = kStoredLayout;
     SCOPED_TRACE(std::string(row.caption));
     EXPECT_EQ(w.Control(row.label).controlClass, ControlClass::TLabel);
     EXPECT_EQ(w.Control(row.label).text, row.caption);
@@ -81,8 +70,8 @@ TEST(FormLayout, NamesInOrderOfCreationAndTabRingFromTabOrder) {
   const std::array<std::string_view, kControlCount> names{
       "Label1", "Label2", "Label3", "Edit1", "Edit2", "Edit3", "Button1", "Button2", "Button3"};
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    EXPECT_EQ(StoredLayout().controls[i].name, names[i]);
-    EXPECT_EQ(IndexOf(StoredLayout().controls[i].id), i);
+    EXPECT_EQ(kStoredLayout.controls[i].name, names[i]);
+    EXPECT_EQ(IndexOf(kStoredLayout.controls[i].id), i);
   }
   const std::array<ControlId, 6> ring{Edit1, Edit2, Edit3, Button1, Button2, Button3};
   EXPECT_EQ(kTabRing, ring);
@@ -156,10 +145,10 @@ FontMeasure FontAt(int density, int textHeight) {
 TEST(FormLayout, ControlRectanglesPerDensity) {
   for (const DensityCase& c : kDensityCases) {
     SCOPED_TRACE(c.density);
-    EXPECT_EQ(FontHeightForDensity(StoredLayout(), c.density), c.fontHeight);
-    const auto placed = PlaceControls(StoredLayout(), FontAt(c.density, c.textHeight));
+    EXPECT_EQ(FontHeightForDensity(kStoredLayout, c.density), c.fontHeight);
+    const auto placed = PlaceControls(kStoredLayout, FontAt(c.density, c.textHeight));
     for (std::size_t i = 0; i < kControlCount; ++i) {
-      EXPECT_EQ(placed[i], c.rects[i]) << StoredLayout().controls[i].name;
+      EXPECT_EQ(placed[i], c.rects[i]) << kStoredLayout.controls[i].name;
     }
   }
 }

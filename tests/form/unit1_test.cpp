@@ -70,8 +70,8 @@ TEST(TForm1, HandlersAreTheOnesTheLayoutBinds) {
   FakeFields fields("r", "u", "p");
   Recorder calc;
   TForm1 form(fields, calc.Make());
-  form.Click(StoredLayout().Control(Button2).onClick);
-  form.Click(StoredLayout().Control(Edit1).onClick);  // binds nothing
+  form.Click(kStoredLayout.Control(Button2).onClick);
+  form.Click(kStoredLayout.Control(Edit1).onClick);  // binds nothing
   EXPECT_EQ(calc.calls, std::vector<std::string>{"P(u,r)"});
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/common/code_page.h"
+#include "form/code_page.h"
 
 namespace ohm::shell {
 

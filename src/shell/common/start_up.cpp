@@ -2,7 +2,7 @@
 
 #include "core/float_unit.h"
 #include "core/number_text.h"
-#include "shell/common/error_text.h"
+#include "form/error_text.h"
 
 namespace ohm::shell {
 

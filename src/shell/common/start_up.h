@@ -1,6 +1,7 @@
 // The start of the program, the same sequence for both desktop shells (Qt and
-// Win32); the shell gives the steps that need its toolkit. The web page, which
-// has no application object and no loop of its own, runs step 1 alone.
+// Win32); the shell gives the steps that need its toolkit. The web page has
+// no application object and no loop of its own: it resets the floating-point
+// unit at its start and reads the separator before its first calculation.
 #pragma once
 
 #include <functional>

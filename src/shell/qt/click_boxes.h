@@ -1,22 +1,20 @@
-// What the main window needs of the application object for a click: the
-// application title, which captions the error box, and the one place that
-// shows a click's boxes (the math library's report and the error box), each
-// at the moment it comes, with the window as sender. Showing returns when the
-// box is closed and never throws.
+// What the main window needs of the application object for its boxes: the
+// program's boxes (the heart that decides every box, a click's as well as any
+// other error's, and what a box's keys do), what they ask of the toolkit, and
+// the one place that carries a box's commands out: a ShowBox is shown, modal,
+// and returns once the box is closed; a CopyBox goes to the clipboard.
 #pragma once
 
-#include <QObject>
-
 #include <functional>
-#include <string>
 
-#include "shell/common/click_effects.h"
+#include "form/window_controller.h"
 
 namespace ohm::qt {
 
 struct ClickBoxes {
-  std::string applicationTitle;
-  std::function<void(const shell::ClickEffect& box, QObject* sender)> show;
+  BoxController* boxes = nullptr;
+  const BoxShell* measure = nullptr;
+  std::function<void(const Command& command)> apply;
 };
 
 }  // namespace ohm::qt

@@ -1,18 +1,32 @@
-// The program's message box with messages of every length: a long one wraps
-// onto several lines and is shown whole; one longer than the screen holds is
-// shown up to the screen's height. On the offscreen platform (its screen
-// 800 x 600).
+// The program's message box with messages of every length, fitted by the
+// window heart to what Qt measures: a long one wraps onto several lines and
+// is shown whole; one longer than the screen holds is shown up to the
+// screen's height. On the offscreen platform (its screen 800 x 600).
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 
+#include "form/window_controller.h"
 #include "shell/qt/app/message_box.h"
 #include "wayland_safe_test_main.h"
 
 namespace {
 
-QString WithoutBreaks(QString text) { return text.remove(QChar(0x200B)); }
+// The text without the breaks of its lines (and without its spaces, which a
+// break takes the place of).
+QString Unbroken(QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')); }
+
+// What the program's boxes measure.
+class QtBoxMeasure : public ohm::BoxShell {
+ public:
+  [[nodiscard]] ohm::Size TextExtent(ohm::Face /*face*/, std::string_view text) const override {
+    return ohm::qt::BoxTextExtent(text);
+  }
+  [[nodiscard]] ohm::BoxFrame BoxFrameFor(ohm::BoxKind /*kind*/) const override {
+    return ohm::qt::MeasureBoxFrame();
+  }
+};
 
 class MessageBoxTest : public QObject {
   Q_OBJECT
@@ -36,32 +50,41 @@ class MessageBoxTest : public QObject {
   void longMessagesWrapAndShowWhole() {
     QFETCH(QString, message);
     QFETCH(bool, whole);
-    const auto box = ohm::qt::MakeMessageBox({message, "ohmcalc"});
+    const QtBoxMeasure measure;
+    ohm::BoxController boxes(measure, {.applicationTitle = "ohmcalc"});
+    const ohm::Command fitted =
+        boxes.Show(ohm::BoxKind::ErrorBox, message.toStdString(), "ohmcalc");
+    const auto box = ohm::qt::MakeMessageBox({QString::fromStdString(fitted.text),
+                                              "ohmcalc",
+                                              QMessageBox::Critical,
+                                              QMessageBox::Ok,
+                                              {}});
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     const QRect screen = box->screen()->availableGeometry();
     auto* label = box->findChild<QLabel*>("qt_msgbox_label");
     QVERIFY(label != nullptr);
-    const QString shown = WithoutBreaks(label->text());
+    QCOMPARE(label->text(), QString::fromStdString(fitted.text));
+    const QString shown = Unbroken(label->text());
     if (whole) {
-      QCOMPARE(shown, message);
+      QCOMPARE(shown, Unbroken(message));
     } else {
       QVERIFY(shown.endsWith(QChar(0x2026)));
-      QVERIFY(message.startsWith(shown.chopped(1)));
+      QVERIFY(Unbroken(message).startsWith(shown.chopped(1)));
       QVERIFY(shown.size() > 1000);
     }
-    // The label has the room its wrapped text needs, and the box fits the
-    // screen.
-    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
-             qPrintable(QString("label %1 x %2 needs %3")
+    // The label has the room its lines need, no line is wider than 5/8 of
+    // the screen, and the box fits the screen.
+    QVERIFY2(label->sizeHint().width() <= label->width() &&
+                 label->sizeHint().height() <= label->height(),
+             qPrintable(QString("label %1 x %2 needs %3 x %4")
                             .arg(label->width())
                             .arg(label->height())
-                            .arg(label->heightForWidth(label->width()))));
-    const int lineWidth =
-        QFontMetrics(label->font())
-            .boundingRect(QRect(0, 0, label->width(), 1 << 24), Qt::TextWordWrap, label->text())
-            .width();
-    QVERIFY(lineWidth <= label->width());
+                            .arg(label->sizeHint().width())
+                            .arg(label->sizeHint().height())));
+    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+      QVERIFY(QFontMetrics(label->font()).horizontalAdvance(line) <= screen.width() * 5 / 8);
+    }
     QVERIFY2(box->frameGeometry().width() <= screen.width() &&
                  box->frameGeometry().height() <= screen.height(),
              qPrintable(QString("box %1 x %2").arg(box->width()).arg(box->height())));

@@ -3,14 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <locale.h>
 
 #include <csignal>
 #include <stdexcept>
@@ -20,11 +19,11 @@
 
 #include "core/errors.h"
 #include "core/math_report.h"
-#include "core/number_text.h"
 #include "form/Unit1.h"
+#include "form/click_effects.h"
 #include "platform/platform.h"
-#include "shell/common/click_effects.h"
 #include "shell/qt/app/message_box.h"
+#include "shell/qt/app/qt_translations.h"
 #include "shell/qt/app/run_application.h"
 #include "shell/qt/app/t_application.h"
 #include "wayland_safe_test_main.h"
@@ -55,15 +54,18 @@ class TestWindow : public QWidget {
   // all three), and shows its effects as the real window does.
   void Click(const Calculations::Calculation& calculation) {
     const OneField texts(*edit);
-    shell::RunClick(ClickHandler::Button1Click, texts, {boxes_.applicationTitle},
-                    [this](const shell::ClickEffect& effect) {
-                      if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
-                        edit->setText(QString::fromStdString(effect.text));
-                      } else {
-                        boxes_.show(effect, this);
-                      }
-                    },
-                    {calculation, calculation, calculation});
+    RunClick(ClickHandler::Button1Click, texts, {boxes_.boxes->Texts().applicationTitle},
+             [this](const ClickEffect& effect) {
+               if (effect.kind == ClickEffect::Kind::kFieldWritten) {
+                 edit->setText(QString::fromStdString(effect.text));
+               } else {
+                 boxes_.apply(boxes_.boxes->Show(effect.kind == ClickEffect::Kind::kReportBox
+                                                     ? BoxKind::ReportBox
+                                                     : BoxKind::ErrorBox,
+                                                 effect.text, effect.caption));
+               }
+             },
+             {calculation, calculation, calculation});
   }
   // A click whose calculation throws `error`.
   void FailWith(const std::exception_ptr& error) {
@@ -114,29 +116,6 @@ void WhenBoxIsOpen(std::function<void(QMessageBox& box)> checks) {
   });
 }
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
-    qputenv(name_, value);
-  }
-  ~ScopedEnvironment() {
-    if (had_) {
-      qputenv(name_, saved_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray saved_;
-};
-
 }  // namespace
 
 class TApplicationTest : public QObject {
@@ -161,6 +140,36 @@ class TApplicationTest : public QObject {
     // The omega's navy at the top centre, the resistor's body below it.
     QCOMPARE(image.pixelColor(15, 2), QColor(0, 0, 128));
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+  }
+
+  // Qt's own texts follow the user's language: a field's context menu is
+  // Russian on a Russian desktop; English stays English.
+  void qtTextsFollowTheUsersLanguage() {
+    const auto menuTexts = [] {
+      QLineEdit edit;
+      const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+      QStringList texts;
+      for (const QAction* action : menu->actions()) {
+        texts << action->text().section(QLatin1Char('\t'), 0, 0);
+      }
+      return texts;
+    };
+    {
+      const auto russian = InstallQtTranslations(QLocale(QLocale::Russian, QLocale::Russia));
+      if (russian == nullptr) {
+        if (qEnvironmentVariableIsSet("CI")) {
+          QFAIL("Qt's Russian texts (qt6-translations-l10n) are not installed");
+        }
+        QSKIP("Qt's Russian texts (qt6-translations-l10n) are not installed");
+      }
+      const QStringList texts = menuTexts();
+      QVERIFY2(texts.contains(QStringLiteral("В&ставить")), qPrintable(texts.join('|')));
+      QVERIFY2(texts.contains(QStringLiteral("&Копировать")), qPrintable(texts.join('|')));
+    }
+    // The translator is gone with its owner.
+    QVERIFY(menuTexts().contains(QStringLiteral("&Paste")));
+    const auto english = InstallQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(menuTexts().contains(QStringLiteral("&Paste")));
   }
 
   void showErrorAppliesThePeriodRule_data() {
@@ -197,15 +206,15 @@ class TApplicationTest : public QObject {
   void handleErrorSilentForAbortShowsTheRest() {
     BoxRecorder recorder;
     TApplication app(*qApp, "/usr/bin/ohmcalc", recorder.Presenter());
-    app.HandleError(std::make_exception_ptr(EAbort()), &app);
+    app.HandleError(std::make_exception_ptr(EAbort()));
     QCOMPARE(recorder.boxes.size(), 0U);
 
-    app.HandleError(std::make_exception_ptr(EZeroDivide(kStatusFloatDivideByZero)), &app);
+    app.HandleError(std::make_exception_ptr(EZeroDivide(kStatusFloatDivideByZero)));
     QCOMPARE(recorder.boxes.size(), 1U);
     QCOMPARE(recorder.boxes.back().text, QStringLiteral("Floating point division by zero."));
 
     // Not an Exception: the generic report, captioned with the title.
-    app.HandleError(std::make_exception_ptr(std::runtime_error("disk full")), &app);
+    app.HandleError(std::make_exception_ptr(std::runtime_error("disk full")));
     QCOMPARE(recorder.boxes.size(), 2U);
     QCOMPARE(recorder.boxes.back().text, QStringLiteral("disk full"));
     QCOMPARE(recorder.boxes.back().caption, QStringLiteral("ohmcalc"));
@@ -219,11 +228,11 @@ class TApplicationTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.button->grabMouse();
     QCOMPARE(QWidget::mouseGrabber(), window.button);
-    app.HandleError(std::make_exception_ptr(EConvertError("x")), &window);
+    app.HandleError(std::make_exception_ptr(EConvertError("x")));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     // A click's error box does the same.
     window.button->grabMouse();
-    app.ShowClickBox(shell::ClickEffect::ErrorBox("x.", "ohmcalc"), &window);
+    app.Apply(app.Boxes().boxes->Show(BoxKind::ErrorBox, "x.", "ohmcalc"));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
   }
 
@@ -398,30 +407,6 @@ class TApplicationTest : public QObject {
     QCOMPARE(recorder.boxes[1].icon, QMessageBox::Critical);
     // The report came before the field was written.
     QCOMPARE(fieldAfterClick, QStringLiteral("NAN"));
-  }
-
-  void localeChangeReReadsTheSeparator_data() {
-    QTest::addColumn<QByteArray>("locale");
-    QTest::addColumn<QChar>("separator");
-    QTest::newRow("C") << QByteArray("C") << QChar('.');
-    QTest::newRow("ru_RU.UTF-8") << QByteArray("ru_RU.UTF-8") << QChar(',');
-  }
-  void localeChangeReReadsTheSeparator() {
-    QFETCH(QByteArray, locale);
-    QFETCH(QChar, separator);
-    BoxRecorder recorder;
-    const TApplication app(*qApp, "/usr/bin/ohmcalc", recorder.Presenter());
-    const ScopedEnvironment userLocale("LC_ALL", locale);
-    locale_t generated = newlocale(LC_NUMERIC_MASK, locale.constData(), nullptr);
-    if (generated == nullptr) {
-      QSKIP(qPrintable(QStringLiteral("the locale %1 is not generated on this system")
-                           .arg(QString::fromLatin1(locale))));
-    }
-    freelocale(generated);
-    SetDecimalChar('#');
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(QChar(DecimalChar()), separator);
   }
 };
 

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <locale.h>
+
 #include "core/errors.h"
+#include "core/number_text.h"
+#include "recorded_boxes.h"
 #include "shell/qt/form/form_window.h"
 #include "wayland_safe_test_main.h"
 
@@ -23,27 +27,40 @@ using ohm::qt::FormWindow;
 
 namespace {
 
-// A box the window handed on.
-struct ShownBox {
-  ohm::shell::ClickEffect box;
-  QObject* sender;
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name)) {
+    qputenv(name_, value);
+  }
+  ~ScopedEnvironment() {
+    if (had_) {
+      qputenv(name_, saved_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray saved_;
 };
 
 class FormWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::vector<ShownBox> errors_;
+  std::unique_ptr<ohm::qt::RecordedBoxes> boxes_;
   std::unique_ptr<FormWindow> window_;
 
   FormWindow& Open(int density = 96) {
-    errors_.clear();
-    window_ = std::make_unique<FormWindow>(
-        ohm::qt::ClickBoxes{"ohmcalc",
-                            [this](const ohm::shell::ClickEffect& box, QObject* sender) {
-                              errors_.push_back({box, sender});
-                            }},
-        density);
+    window_.reset();
+    boxes_ = std::make_unique<ohm::qt::RecordedBoxes>();
+    window_ = std::make_unique<FormWindow>(boxes_->Boxes(), density);
     window_->show();
     window_->activateWindow();
     // Where the platform cannot activate windows itself (Wayland), the
@@ -59,6 +76,41 @@ class FormWindowTest : public QObject {
 
  private slots:
   void cleanup() { window_.reset(); }
+
+  // The desktop's settings notices reach the application object; each makes
+  // the window read the separator again, and the fields keep their texts.
+  void settingsChangeReReadsTheSeparator_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<int>("notice");
+    QTest::newRow("C, locale") << QByteArray("C") << QChar('.') << int(QEvent::LocaleChange);
+    QTest::newRow("ru_RU.UTF-8, locale")
+        << QByteArray("ru_RU.UTF-8") << QChar(',') << int(QEvent::LocaleChange);
+    QTest::newRow("ru_RU.UTF-8, theme")
+        << QByteArray("ru_RU.UTF-8") << QChar(',') << int(QEvent::ApplicationPaletteChange);
+    QTest::newRow("ru_RU.UTF-8, fonts")
+        << QByteArray("ru_RU.UTF-8") << QChar(',') << int(QEvent::ApplicationFontChange);
+  }
+  void settingsChangeReReadsTheSeparator() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QChar, separator);
+    QFETCH(int, notice);
+    FormWindow& w = Open();
+    w.Edit1()->setText("2.5");
+    const ScopedEnvironment userLocale("LC_ALL", locale);
+    locale_t generated = newlocale(LC_NUMERIC_MASK, locale.constData(), nullptr);
+    if (generated == nullptr) {
+      QSKIP(qPrintable(QStringLiteral("the locale %1 is not generated on this system")
+                           .arg(QString::fromLatin1(locale))));
+    }
+    freelocale(generated);
+    ohm::SetDecimalChar('#');
+    QEvent change(static_cast<QEvent::Type>(notice));
+    QCoreApplication::sendEvent(qApp, &change);
+    QCOMPARE(QChar(ohm::DecimalChar()), separator);
+    QCOMPARE(w.Edit1()->text(), QStringLiteral("2.5"));
+    ohm::SetDecimalChar('.');
+  }
 
   void startsWithCaptionZerosAndNamedFields() {
     FormWindow& w = Open();
@@ -268,17 +320,21 @@ class FormWindowTest : public QObject {
     QFETCH(QString, focusAfter);
     QFETCH(QString, clicked);
     FormWindow& w = Open();
-    QSignalSpy spy1(w.Button1(), &QPushButton::clicked);
-    QSignalSpy spy2(w.Button2(), &QPushButton::clicked);
-    QSignalSpy spy3(w.Button3(), &QPushButton::clicked);
+    // Inputs from which each button computes a result of its own: Button1
+    // writes 4 into Edit2, Button2 4 into Edit3, Button3 0.25 into Edit1.
+    w.Edit1()->setText("1");
+    w.Edit2()->setText("2");
+    w.Edit3()->setText("16");
     QWidget* from = ByName(start);
     from->setFocus(Qt::MouseFocusReason);
     QCOMPARE(QApplication::focusWidget(), from);
     QTest::keyClick(from, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
-    QCOMPARE(spy1.count(), clicked == "Button1" ? 1 : 0);
-    QCOMPARE(spy2.count(), clicked == "Button2" ? 1 : 0);
-    QCOMPARE(spy3.count(), clicked == "Button3" ? 1 : 0);
+    QStringList calculated;
+    if (w.Edit2()->text() == "4") calculated << "Button1";
+    if (w.Edit3()->text() == "4") calculated << "Button2";
+    if (w.Edit1()->text() == "0.25") calculated << "Button3";
+    QCOMPARE(calculated.join(','), clicked);
   }
 
   void caretKeysEditTheFieldOnly() {
@@ -481,7 +537,7 @@ class FormWindowTest : public QObject {
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), b);
     for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), after[i]);
-    QVERIFY(errors_.empty());
+    QVERIFY(boxes_->shown.empty());
     // Enter on the focused button repeats the calculation.
     edits[0]->setText(before[0]);
     edits[1]->setText(before[1]);
@@ -513,11 +569,10 @@ class FormWindowTest : public QObject {
     for (int i = 0; i < 3; ++i) edits[i]->setText(fields[i]);
     auto* b = static_cast<QPushButton*>(ByName(button));
     QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(errors_.size(), std::size_t{1});
-    QCOMPARE(errors_[0].box.kind, ohm::shell::ClickEffect::Kind::kErrorBox);
-    QCOMPARE(QString::fromStdString(errors_[0].box.text), shown);
-    QCOMPARE(QString::fromStdString(errors_[0].box.caption), QStringLiteral("ohmcalc"));
-    QCOMPARE(errors_[0].sender, static_cast<QObject*>(&w));
+    QCOMPARE(boxes_->shown.size(), std::size_t{1});
+    QCOMPARE(boxes_->shown[0].kind, ohm::BoxKind::ErrorBox);
+    QCOMPARE(QString::fromStdString(boxes_->shown[0].text), shown);
+    QCOMPARE(QString::fromStdString(boxes_->shown[0].caption), QStringLiteral("ohmcalc"));
     for (int i = 0; i < 3; ++i) QCOMPARE(edits[i]->text(), fields[i]);
     QCOMPARE(QApplication::focusWidget(), b);
     // The next valid calculation works as usual.

@@ -23,6 +23,7 @@
 #include "core/math_report.h"
 #include "core/number_text.h"
 #include "core/quantity_calc.h"
+#include "recorded_boxes.h"
 #include "shell/qt/form/form_window.h"
 #include "wayland_safe_test_main.h"
 
@@ -45,6 +46,7 @@ class FormWindowHostileInputTest : public QObject {
   Q_OBJECT
 
  private:
+  ohm::qt::RecordedBoxes boxes_;
   std::vector<std::string> errors_;
   int reports_ = 0;
   std::unique_ptr<FormWindow> window_;
@@ -108,16 +110,14 @@ class FormWindowHostileInputTest : public QObject {
  private slots:
   void initTestCase() {
     ohm::SetDecimalChar('.');
-    window_ = std::make_unique<FormWindow>(
-        ohm::qt::ClickBoxes{"ohmcalc",
-                            [this](const ohm::shell::ClickEffect& box, QObject* /*sender*/) {
-                              if (box.kind == ohm::shell::ClickEffect::Kind::kReportBox) {
-                                ++reports_;
-                              } else {
-                                errors_.push_back(box.text);
-                              }
-                            }},
-        96);
+    boxes_.onShown = [this](const ohm::qt::RecordedBoxes::Shown& box) {
+      if (box.kind == ohm::BoxKind::ReportBox) {
+        ++reports_;
+      } else {
+        errors_.push_back(box.text);
+      }
+    };
+    window_ = std::make_unique<FormWindow>(boxes_.Boxes(), 96);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/float_unit.h"
 #include "core/number_text.h"
+#include "recorded_boxes.h"
 #include "shell/qt/form/form_window.h"
 #include "wayland_safe_test_main.h"
 
@@ -106,6 +107,7 @@ class FormWindowSoakTest : public QObject {
   Q_OBJECT
 
  private:
+  ohm::qt::RecordedBoxes boxes_;
   std::vector<std::string> errors_;
   int reports_ = 0;
   std::unique_ptr<FormWindow> window_;
@@ -137,18 +139,15 @@ class FormWindowSoakTest : public QObject {
  private slots:
   void initTestCase() {
     ohm::SetDecimalChar('.');
-    window_ = std::make_unique<FormWindow>(
-        ohm::qt::ClickBoxes{"ohmcalc",
-                            [this](const ohm::shell::ClickEffect& box, QObject* /*sender*/) {
-                              if (box.kind == ohm::shell::ClickEffect::Kind::kReportBox) {
-                                QCOMPARE(QString::fromStdString(box.text),
-                                         QStringLiteral("sqrt: DOMAIN error"));
-                                ++reports_;
-                              } else {
-                                errors_.push_back(box.text);
-                              }
-                            }},
-        96);
+    boxes_.onShown = [this](const ohm::qt::RecordedBoxes::Shown& box) {
+      if (box.kind == ohm::BoxKind::ReportBox) {
+        QCOMPARE(QString::fromStdString(box.text), QStringLiteral("sqrt: DOMAIN error"));
+        ++reports_;
+      } else {
+        errors_.push_back(box.text);
+      }
+    };
+    window_ = std::make_unique<FormWindow>(boxes_.Boxes(), 96);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }

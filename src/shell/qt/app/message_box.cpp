@@ -9,9 +9,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLatin1String>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -22,91 +22,47 @@
 #include <string>
 #include <vector>
 
-#include "shell/common/box_copy_text.h"
-#include "shell/common/text_cut.h"
-
 namespace ohm::qt {
 namespace {
 
-constexpr QChar kZeroWidthSpace(0x200B);
+// The font the platform's boxes draw their text in.
+QFont BoxFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
 
-// Inserts a break opportunity (a zero-width space) between the characters of
-// each word wider than lineWidth, so that the box wraps such a word onto
-// several lines, as a message box breaks a word too long for its line;
-// other words still wrap at spaces.
-QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int lineWidth) {
-  QString out;
-  out.reserve(text.size());
-  qsizetype at = 0;
-  while (at < text.size()) {
-    qsizetype end = at;
-    while (end < text.size() && !text.at(end).isSpace()) {
-      ++end;
-    }
-    const QString word = text.mid(at, end - at);
-    if (metrics.horizontalAdvance(word) <= lineWidth) {
-      out += word;
-    } else {
-      QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
-      qsizetype from = 0;
-      for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
-        if (from > 0) {
-          out += kZeroWidthSpace;
-        }
-        out += word.mid(from, to - from);
-        from = to;
-      }
-    }
-    for (; end < text.size() && text.at(end).isSpace(); ++end) {
-      // The loop's condition keeps end below text.size().
-      // cppcheck-suppress containerOutOfBounds
-      out += text.at(end);
-    }
-    at = end;
-  }
-  return out;
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace
-
-QString ShownText(const QString& text, const QWidget& box) {
-  const QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
-  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  const QFontMetrics metrics(label != nullptr ? label->font() : box.font());
-  // The widest line of a long message: the box grows to half the screen
-  // (at most 500 pixels) before it wraps; the icon and margins take ~100.
-  const int lineWidth = std::max(100, std::min(available.width() / 2, 500) - 100);
-  QString shown = BreakLongWords(text, metrics, lineWidth);
-
-  // Up to the height of the screen, less the title bar, the button row and
-  // the margins: a longer text is cut there and ends in an ellipsis.
-  const int textHeightLimit = std::max(metrics.height(), available.height() - 160);
-  const auto heightOf = [&](const QString& t) {
-    return metrics.boundingRect(QRect(0, 0, lineWidth, 1 << 24), Qt::TextWordWrap, t).height();
-  };
-  if (heightOf(shown) <= textHeightLimit) {
-    return shown;
+// The window the boxes belong to: the active one, else the program's shown
+// main window (none while the program starts).
+QWidget* BoxOwner() {
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr) {
+    return active;
   }
-  const QString mark =
-      QString::fromUtf8(shell::kCutMark.data(), static_cast<qsizetype>(shell::kCutMark.size()));
-  const std::size_t kept =
-      shell::CutLength(static_cast<std::size_t>(shown.size()), [&](std::size_t length) {
-        return heightOf(shown.left(static_cast<qsizetype>(length)) + mark) <= textHeightLimit;
-      });
-  return shown.left(static_cast<qsizetype>(kept)) + mark;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->windowType() == Qt::Window) {
+      return widget;
+    }
+  }
+  return nullptr;
 }
 
-namespace {
+// The captions of a box's buttons as it shows them, one a line.
+QString ButtonCaptions(const QMessageBox& box) {
+  QStringList captions;
+  for (const QAbstractButton* button : box.buttons()) {
+    captions << button->text().remove(QLatin1Char('&'));
+  }
+  return captions.join(QLatin1Char('\n'));
+}
 
-// Ctrl+C copies the box's caption, text and buttons as plain text, as the
-// system boxes of Windows do (Qt offers this only there): a user can paste
-// an error into a report, and a test can read the box back.
+// The program's box: its keys go first to the request (the window heart
+// copies the box on Ctrl+C, as the system boxes of Windows copy themselves;
+// Qt offers that only there), and it keeps the lines its text was fitted in.
 class CopyableMessageBox : public QMessageBox {
  public:
   explicit CopyableMessageBox(const MessageBoxRequest& request)
       : QMessageBox(request.icon, request.caption, request.text, request.buttons),
-        fullText_(request.text) {
+        key_(request.key) {
     restore_.setSingleShot(true);
     restore_.setInterval(0);
     connect(&restore_, &QTimer::timeout, this, [this] {
@@ -193,16 +149,23 @@ class CopyableMessageBox : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->matches(QKeySequence::Copy)) {
-      std::vector<std::string> buttonTexts;
-      for (const QAbstractButton* button : buttons()) {
-        buttonTexts.push_back(button->text().remove(QLatin1Char('&')).toStdString());
-      }
-      QGuiApplication::clipboard()->setText(QString::fromStdString(shell::BoxCopyText(
-          windowTitle().toStdString(), fullText_.toStdString(), buttonTexts, "\n")));
+    if (key_ && key_(*event, ButtonCaptions(*this))) {
       return;
     }
     QMessageBox::keyPressEvent(event);
+  }
+
+  // QMessageBox wraps a text wider than half the screen (at most 500
+  // pixels) at its own width; the heart has broken the lines already, for
+  // the screen the box opens on: they stay as they are, and the box takes
+  // the size its layout needs for them.
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
+      label->setWordWrap(false);
+      layout()->activate();
+      setFixedSize(layout()->totalMinimumSize());
+    }
   }
 
   // A window manager may minimise the box all the same (from a task bar or a
@@ -216,7 +179,7 @@ class CopyableMessageBox : public QMessageBox {
   }
 
  private:
-  QString fullText_;
+  std::function<bool(const QKeyEvent&, const QString&)> key_;
   QTimer restore_;
   bool reopen_ = false;
   bool reopenPending_ = false;
@@ -227,8 +190,7 @@ std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& req
   auto box = std::make_unique<CopyableMessageBox>(request);
   // The platform's font, as the system's boxes have, whatever font the
   // application's windows use.
-  box->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-  box->setText(ShownText(request.text, *box));
+  box->setFont(BoxFont());
   box->setWindowModality(Qt::ApplicationModal);
   // What a message box offers a window manager: its title and a close
   // button; no minimise or maximise (a minimised box would leave the
@@ -238,21 +200,58 @@ std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& req
   return box;
 }
 
-// The window a box belongs to: the active one, else the program's shown
-// main window (none while the program starts).
-QWidget* BoxOwner() {
-  if (QWidget* active = QApplication::activeWindow(); active != nullptr) {
-    return active;
-  }
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->windowType() == Qt::Window) {
-      return widget;
-    }
-  }
-  return nullptr;
+}  // namespace
+
+Size BoxTextExtent(std::string_view text) {
+  const QFontMetrics metrics(BoxFont());
+  return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
 }
 
-}  // namespace
+BoxFrame MeasureBoxFrame() {
+  const QWidget* owner = BoxOwner();
+  const QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                              ? owner->screen()
+                              : QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QFontMetrics metrics(BoxFont());
+  // The box's layout around a text of one wide line and one of five lines.
+  const auto laidOut = [](const QString& text) {
+    const std::unique_ptr<CopyableMessageBox> probe =
+        MakeCopyableBox({text, QString(), QMessageBox::Critical, QMessageBox::Ok, {}});
+    if (auto* label = probe->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      label->setWordWrap(false);
+    }
+    probe->layout()->activate();
+    return probe->layout()->totalMinimumSize();
+  };
+  const QString wide(40, QLatin1Char('M'));
+  const QSize oneLine = laidOut(wide);
+  const QSize fiveLines = laidOut(QStringLiteral("M\nM\nM\nM\nM"));
+  const QSize empty = laidOut(QString());
+  const std::unique_ptr<CopyableMessageBox> probe =
+      MakeCopyableBox({QString(), QString(), QMessageBox::Critical, QMessageBox::Ok, {}});
+  const auto* icon = probe->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+  // The frame the window manager puts around a window: the owner's, as the
+  // box's is not known before it is shown; without an owner, what the
+  // platform tells of a box's window not yet shown.
+  QMargins frame;
+  if (owner != nullptr && owner->windowHandle() != nullptr) {
+    frame = owner->windowHandle()->frameMargins();
+  } else {
+    probe->winId();
+    if (probe->windowHandle() != nullptr) {
+      frame = probe->windowHandle()->frameMargins();
+    }
+  }
+  const int lineHeight = metrics.height();
+  return {.workArea = {available.width(), available.height()},
+          .besideText =
+              oneLine.width() - metrics.horizontalAdvance(wide) + frame.left() + frame.right(),
+          .aroundText = fiveLines.height() - 5 * lineHeight + frame.top() + frame.bottom(),
+          .iconHeight = icon != nullptr ? icon->sizeHint().height() : 0,
+          .buttonsWidth = empty.width() + frame.left() + frame.right(),
+          .lineHeight = lineHeight};
+}
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const MessageBoxRequest& request) {
   return MakeCopyableBox(request);

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/common/start_up.h"
 #include "shell/qt/app/display_guard.h"
+#include "shell/qt/app/qt_translations.h"
 #include "shell/qt/app/quit_signals.h"
 #include "shell/qt/app/t_application.h"
 #include "shell/qt/form/wayland_exit.h"
@@ -54,6 +55,8 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
   // that leaves it is shown in the error box and the run ends with code 1.
   // Linux has no start-up show state: the window opens normally.
   std::unique_ptr<QWidget> mainWindow;
+  // Qt's own texts (context menus, box buttons) in the user's language.
+  const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
   return shell::RunProgram({
       .createApplication =
           [&] {

@@ -1,18 +1,19 @@
 // TApplication of the Qt shell: title, icon, and the boxes of errors and clicks.
 #include "shell/qt/app/t_application.h"
 
-#include <QEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QWidget>
 
 #include <optional>
 
-#include "core/number_text.h"
 #include "shell/common/application_title.h"
-#include "shell/common/error_text.h"
+#include "shell/qt/form/key_translation.h"
 
 namespace ohm::qt {
 
@@ -51,16 +52,16 @@ TApplication::TApplication(QApplication& application, const std::string& program
     : application_(application),
       title_(QString::fromStdString(shell::ApplicationTitle(programPath))),
       icon_(LoadApplicationIcon()),
-      presenter_(std::move(presenter)) {
+      presenter_(std::move(presenter)),
+      boxes_(*this, {.applicationTitle = title_.toStdString()}) {
   // The resource name of WM_CLASS and the desktop entry; no display name, so
   // that Qt appends nothing to window captions.
   QCoreApplication::setApplicationName(QStringLiteral("ohmcalc"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.ohmcalc.ohmcalc"));
   QApplication::setWindowIcon(icon_);
-  application_.installEventFilter(this);
 }
 
-TApplication::~TApplication() { application_.removeEventFilter(this); }
+TApplication::~TApplication() = default;
 
 namespace {
 
@@ -73,12 +74,10 @@ void ReleaseMouseGrab() {
 
 }  // namespace
 
-void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sender*/) {
+void TApplication::HandleError(const std::exception_ptr& error) {
   try {
-    ReleaseMouseGrab();
-    if (const std::optional<shell::ClickEffect> box =
-            shell::ErrorBoxFor(error, {title_.toStdString()})) {
-      ShowBox(box->text, box->caption);
+    for (const Command& command : boxes_.HandleError(error)) {
+      Apply(command);
     }
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
@@ -86,59 +85,64 @@ void TApplication::HandleError(const std::exception_ptr& error, QObject* /*sende
 }
 
 void TApplication::ShowError(const Exception& error) {
-  ShowBox(shell::ErrorBoxText(error.Message()), shell::ErrorBoxCaption(title_.toStdString()));
+  try {
+    for (const Command& command : boxes_.ShowError(error)) {
+      Apply(command);
+    }
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
+  }
 }
 
-void TApplication::ShowClickBox(const shell::ClickEffect& box, QObject* /*sender*/) {
-  // Both boxes go through the one presenter; the error box comes, as every
-  // error's, after the mouse grab is released.
+void TApplication::Apply(const Command& command) {
   try {
-    if (box.kind == shell::ClickEffect::Kind::kErrorBox) {
+    if (command.kind == CommandKind::CopyBox) {
+      QGuiApplication::clipboard()->setText(QString::fromStdString(command.text));
+      return;
+    }
+    if (command.kind != CommandKind::ShowBox) {
+      return;
+    }
+    if (static_cast<BoxKind>(command.number) == BoxKind::ErrorBox) {
       ReleaseMouseGrab();
     }
-    if (box.kind != shell::ClickEffect::Kind::kFieldWritten) {
-      ShowBox(box.text, box.caption);
-    }
+    const std::int32_t box = command.box;
+    // Closed however the box ends, so that the click guard opens again.
+    const auto closed = qScopeGuard([this, box] {
+      Event event;
+      event.kind = EventKind::BoxClosed;
+      event.box = box;
+      boxes_.Handle(event);
+    });
+    presenter_({QString::fromStdString(command.text), QString::fromStdString(command.caption),
+                QMessageBox::Critical, QMessageBox::Ok,
+                [this, box](const QKeyEvent& key, const QString& buttons) {
+                  Event event = KeyEventOf(EventKind::BoxKey, kNoControl, key);
+                  event.box = box;
+                  event.text = buttons.toStdString();
+                  bool taken = true;
+                  for (const Command& answer : boxes_.Handle(event)) {
+                    if (answer.kind == CommandKind::PassKey) {
+                      taken = false;
+                    } else {
+                      Apply(answer);
+                    }
+                  }
+                  return taken;
+                }});
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
   }
 }
 
 ClickBoxes TApplication::Boxes() {
-  return {title_.toStdString(),
-          [this](const shell::ClickEffect& box, QObject* sender) { ShowClickBox(box, sender); }};
+  return {&boxes_, this, [this](const Command& command) { Apply(command); }};
 }
 
-void TApplication::ShowBox(const std::string& text, const std::string& caption) {
-  presenter_({QString::fromStdString(text), QString::fromStdString(caption), QMessageBox::Critical,
-              QMessageBox::Ok});
+Size TApplication::TextExtent(Face /*face*/, std::string_view text) const {
+  return BoxTextExtent(text);
 }
 
-bool TApplication::eventFilter(QObject* watched, QEvent* event) {
-  // Qt on X11 has no notice of its own for a change of the user's locale:
-  // the locale comes from the environment, fixed for the process. What Qt
-  // does deliver to the application object is QEvent::LocaleChange (posted
-  // where a platform reports regional settings, and by QLocale users) and,
-  // through an XSETTINGS manager, the desktop's theme changes
-  // (ApplicationPaletteChange, ApplicationFontChange); any of them re-reads
-  // the separator, as a settings-change notice does on Windows. Texts in the
-  // fields stay as they are.
-  if (watched == &application_) {
-    switch (event->type()) {
-      case QEvent::LocaleChange:
-      case QEvent::ApplicationPaletteChange:
-      case QEvent::ApplicationFontChange:
-        try {
-          LoadNumberFormat();
-        } catch (...) {
-          HandleError(std::current_exception(), this);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return QObject::eventFilter(watched, event);
-}
+BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const { return MeasureBoxFrame(); }
 
 }  // namespace ohm::qt

@@ -1,11 +1,12 @@
 // TApplication: the application object of the Qt shell. Holds the
-// application title and icon, shows the boxes of the main window's clicks,
-// takes every other error that leaves the handling of an event (HandleError)
-// and shows the standard error box (ShowError).
+// application title and icon and the program's boxes: the main window's
+// boxes, every other error that leaves the handling of an event
+// (HandleError) and the standard error box of the entry function (ShowError)
+// are decided by the one BoxController and shown by Apply.
 //
-//   main() -> RunApplication -> TApplication (title, icon, boxes, signals)
-//                            -> the main window, made by a factory, which
-//                               hands its clicks' boxes to ShowClickBox
+//   main() -> RunApplication -> TApplication (title, icon, boxes)
+//                            -> the main window, made by a factory, whose
+//                               box commands come to Apply
 #pragma once
 
 #include <QApplication>
@@ -17,13 +18,13 @@
 #include <string>
 
 #include "core/errors.h"
-#include "shell/common/click_effects.h"
+#include "form/window_controller.h"
 #include "shell/qt/app/message_box.h"
 #include "shell/qt/click_boxes.h"
 
 namespace ohm::qt {
 
-class TApplication : public QObject {
+class TApplication : public QObject, private BoxShell {
  public:
   // Forms the title from the program's path and loads the icon; sets them on
   // the Qt application together with the names under which desktops find the
@@ -37,35 +38,32 @@ class TApplication : public QObject {
   [[nodiscard]] const QString& Title() const { return title_; }
   [[nodiscard]] const QIcon& Icon() const { return icon_; }
 
-  // Takes an error that left the handling of an event of sender (a window,
-  // or this object): releases the mouse grab, then shows the box the shared
-  // routing gives (none for an EAbort). Never throws.
-  void HandleError(const std::exception_ptr& error, QObject* sender);
+  // Takes an error that left the handling of an event: shows the box the
+  // heart gives (none for an EAbort). Never throws.
+  void HandleError(const std::exception_ptr& error);
 
   // The standard error box for one Exception (EAbort included): the message
   // with the period rule, the title as caption, the error icon, one OK
   // button. Returns when it has been closed.
   void ShowError(const Exception& error);
 
-  // Shows a box of a click, as it comes: the math library's report as the
-  // core forms it; the error box (after the mouse grab is released) with
-  // its text and caption. Returns when it has been closed. Never throws.
-  void ShowClickBox(const shell::ClickEffect& box, QObject* sender);
+  // Carries out a box's command: ShowBox shows the box (an error box after
+  // the mouse grab is released) and returns when it has been closed; CopyBox
+  // puts the copy on the clipboard. Never throws.
+  void Apply(const Command& command);
 
-  // The title and ShowClickBox, for the main window.
+  // The program's boxes, for the main window.
   ClickBoxes Boxes();
 
- protected:
-  // Re-reads the decimal separator when Qt reports a locale change.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
+  [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
+  [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
+
   QApplication& application_;
   QString title_;
   QIcon icon_;
-  void ShowBox(const std::string& text, const std::string& caption);
-
   MessageBoxPresenter presenter_;
+  BoxController boxes_;
 };
 
 // The application icon: the one 32 x 32 picture from the program's resources

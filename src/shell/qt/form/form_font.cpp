@@ -9,7 +9,6 @@ namespace ohm::qt {
 QFont FormFont(int fontHeight) {
   QFont font(QString::fromLatin1(kStandInFontFamily));
   font.setStyleHint(QFont::SansSerif);
-  font.setStretch(kStandInStretch);
   font.setHintingPreference(QFont::PreferNoHinting);
   if (fontHeight < 0) {
     font.setPixelSize(-fontHeight);

@@ -12,14 +12,10 @@ namespace ohm::qt {
 
 inline constexpr const char* kStandInFontFamily = "DejaVu Sans Condensed";
 
-// The stand-in's width, in Qt's stretch (100 is a normal width; the face
-// itself is 87.5). Its captions run 5 to 8 % wider than the design font's,
-// too wide for the buttons' room: "Рассчёт сопротивления" would need 123
-// pixels at 96 dpi and 157 at 120, where the buttons leave 117 and 146 inside
-// their frame and text margins. Drawn at 80 the face keeps its height (so
-// the measured "0" and the density scaling stay as they are) and every
-// caption fits its control at 96, 120, 144 and 192 dpi.
-inline constexpr int kStandInStretch = 80;
+// The stand-in's captions run 5 to 8 % wider than the design font's, too
+// wide for some of the buttons' room ("Рассчёт сопротивления"): the window
+// heart's caption fit draws each such caption condensed, at its full height,
+// just enough to fit (PlaceControl's scale, applied as Qt's stretch).
 
 // The stand-in is drawn without hinting: its advances and cell height are the
 // same as with the light hinting that desktops set by default, and FreeType

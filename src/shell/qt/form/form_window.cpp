@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <algorithm>
 #include <cstddef>
@@ -24,9 +26,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/number_text.h"
 #include "form/field_paste.h"
-#include "form/window_rules.h"
-#include "shell/common/click_effects.h"
 #include "shell/qt/form/form_font.h"
 #include "shell/qt/form/high_dpi.h"
 #include "shell/qt/form/key_translation.h"
@@ -38,8 +39,6 @@ namespace {
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-QRect ToQRect(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
 // What a single-line field takes of a pasted or dropped text: the window
 // heart's rule, on the text's UTF-8.
@@ -68,30 +67,27 @@ bool IsPasteAction(const QAction& action) {
   return action.text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste");
 }
 
+// The font condensed to `thousandths` of the width `text` takes in it: Qt
+// draws a font at a stretch other than its face's own by scaling the face by
+// their ratio (the stand-in is a condensed face already, drawn as it is while
+// no stretch is asked for), in whole percent; the widest that stays within
+// the width asked for.
+QFont Condensed(const QFont& font, const QString& text, int thousandths) {
+  QFont normal = font;
+  normal.setStretch(QFont::Unstretched);
+  const int natural = QFontMetrics(font).horizontalAdvance(text);
+  const int unstretched = QFontMetrics(normal).horizontalAdvance(text);
+  const int target = natural * thousandths / 1000;
+  QFont condensed = font;
+  int stretch = unstretched > 0 ? std::max(1, natural * thousandths / (unstretched * 10)) : 100;
+  condensed.setStretch(stretch);
+  while (stretch > 1 && QFontMetrics(condensed).horizontalAdvance(text) > target) {
+    condensed.setStretch(--stretch);
+  }
+  return condensed;
+}
+
 }  // namespace
-
-// The three fields as a click reads them and as its written effects write
-// them: their texts in UTF-8, the code page of the Qt shell.
-class FormWindow::Fields : public FormFields {
- public:
-  explicit Fields(FormWindow& window) : window_(window) {}
-  [[nodiscard]] std::string Text(ControlId field) const override {
-    return Edit(field).text().toStdString();
-  }
-  // A result: shown in the field and said as the field's name and new text,
-  // wherever the focus is.
-  void SetText(ControlId field, const std::string& text) override {
-    QLineEdit& edit = Edit(field);
-    edit.setText(QString::fromStdString(text));
-    window_.announcer_.Announce(edit.accessibleName() + QStringLiteral(": ") + edit.text());
-  }
-
- private:
-  [[nodiscard]] QLineEdit& Edit(ControlId field) const {
-    return *static_cast<QLineEdit*>(window_.Control(field));
-  }
-  FormWindow& window_;
-};
 
 FormWindow::FormWindow(ClickBoxes boxes, QWidget* parent)
     : FormWindow(
@@ -105,87 +101,95 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
       boxes_(std::move(boxes)),
       density_(density),
       scrollArea_(this),
-
-      label1_(&content_),
-      label2_(&content_),
-      label3_(&content_),
-      edit1_(&content_),
-      edit2_(&content_),
-      edit3_(&content_),
-      button1_(&content_),
-      button2_(&content_),
-      button3_(&content_),
-      controls_{&label1_, &label2_,  &label3_,  &edit1_,  &edit2_,
-                &edit3_,  &button1_, &button2_, &button3_},
       announcer_(this),
-      fields_(std::make_unique<Fields>(*this)) {
-  Q_ASSERT(boxes_.show);
+      controller_(*this, *boxes_.boxes) {
+  Q_ASSERT(boxes_.boxes != nullptr && boxes_.measure != nullptr && boxes_.apply);
   // Before any accessible of the window's widgets is made.
   InstallFormAccessibility();
-  const WindowLayout& layout = StoredLayout();
-  setWindowTitle(FromUtf8(layout.caption));
+  setWindowTitle(FromUtf8(kStoredLayout.caption));
   setBackgroundRole(QPalette::Window);
   setFocusPolicy(Qt::NoFocus);
   // The outer size until the window manager tells its frame (FitOuterSize).
-  move(layout.left, layout.top);
-  resize(layout.width, layout.height);
+  move(kStoredLayout.left, kStoredLayout.top);
+  resize(kStoredLayout.width, kStoredLayout.height);
 
   setFont(WindowFont(density_));
+  textHeight_ = MeasuredTextHeight(font());
   BuildControls();
-  BindClicks();
+  Event start;
+  start.kind = EventKind::Start;
+  Handle(start);
 
-  // The first activation focuses the first tab stop (with its text selected
-  // when the focus arrives, see HandleFocusIn).
-  Control(FirstFocus())->setFocus(Qt::ActiveWindowFocusReason);
+  // A settings change of the desktop reaches the application object.
+  qApp->installEventFilter(this);
 }
 
 QFont FormWindow::WindowFont(int density) {
-  return FormFont(FontHeightForDensity(StoredLayout(), density));
+  return FormFont(FontHeightForDensity(kStoredLayout, density));
 }
 
 FormWindow::~FormWindow() {
+  qApp->removeEventFilter(this);
   // The scroll area must not delete the content widget, a member of ours.
   scrollArea_.takeWidget();
 }
 
-void FormWindow::BuildControls() {
-  const WindowLayout& layout = StoredLayout();
-  const QFontMetrics metrics(font());
-  textHeight_ = MeasuredTextHeight(font());
-  // A label's extent: the caption's advance by the font's cell height.
-  const FontMeasure measure{
-      textHeight_, [&metrics](std::string_view caption) {
-        return Size{metrics.horizontalAdvance(FromUtf8(caption)), metrics.height()};
-      }};
-  const auto placed = PlaceControls(layout, measure);
+QWidget* FormWindow::Control(ControlId id) {
+  const std::size_t at = IndexOf(id);
+  switch (kStoredLayout.Control(id).controlClass) {
+    case ControlClass::TLabel:
+      return &labels_.at(at - IndexOf(ControlId::Label1));
+    case ControlClass::TEdit:
+      return &edits_.at(at - IndexOf(ControlId::Edit1));
+    case ControlClass::TButton:
+      return &buttons_.at(at - IndexOf(ControlId::Button1));
+  }
+  return nullptr;
+}
 
-  for (const ControlLayout& c : layout.controls) {
+QLineEdit& FormWindow::Edit(ControlId field) {
+  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
+}
+
+const QLineEdit& FormWindow::Edit(ControlId field) const {
+  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
+}
+
+QPushButton& FormWindow::Button(ControlId button) {
+  return buttons_.at(IndexOf(button) - IndexOf(ControlId::Button1));
+}
+
+std::string FormWindow::FieldText(ControlId field) const {
+  return Edit(field).text().toStdString();
+}
+
+Size FormWindow::TextExtent(Face face, std::string_view text) const {
+  if (face == Face::Box) {
+    return boxes_.measure->TextExtent(face, text);
+  }
+  // A caption's advance by the font's cell height.
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
+}
+
+int FormWindow::ButtonFrame() const {
+  // What the style keeps between a push button's edge and its contents, on
+  // each side, less the margin the heart keeps round a caption itself.
+  QStyleOptionButton bare;
+  bare.initFrom(&buttons_[0]);
+  const int contents =
+      style()->sizeFromContents(QStyle::CT_PushButton, &bare, QSize(0, 0), &buttons_[0]).width();
+  return std::max(0, contents / 2 - kButtonCaptionMargin);
+}
+
+BoxFrame FormWindow::BoxFrameFor(BoxKind kind) const { return boxes_.measure->BoxFrameFor(kind); }
+
+void FormWindow::BuildControls() {
+  for (const ControlLayout& c : kStoredLayout.controls) {
     QWidget* widget = Control(c.id);
+    widget->setParent(&content_);
     widget->setObjectName(FromUtf8(c.name));
     widget->setFont(font());
-    widget->setGeometry(ToQRect(placed[IndexOf(c.id)]));
-    const QString text = FromUtf8(c.text);
-    switch (c.controlClass) {
-      case ControlClass::TLabel: {
-        auto* label = static_cast<QLabel*>(widget);
-        label->setText(text);
-        label->setTextFormat(Qt::PlainText);
-        label->setAutoFillBackground(true);  // opaque, in the window colour
-        break;
-      }
-      case ControlClass::TEdit: {
-        auto* edit = static_cast<QLineEdit*>(widget);
-        edit->setText(text);
-        break;
-      }
-      case ControlClass::TButton: {
-        auto* button = static_cast<QPushButton*>(widget);
-        button->setText(text);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        break;
-      }
-    }
     // The tab stops take the focus and have their keys and focus changes
     // seen here; the rest never take the focus.
     if (IsTabStop(c.id)) {
@@ -195,46 +199,63 @@ void FormWindow::BuildControls() {
       widget->setFocusPolicy(Qt::NoFocus);
     }
   }
-
-  // Each label names its field for assistive technology.
-  for (const ControlLayout& c : layout.controls) {
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Label1) + i);
+    QLabel& label = labels_.at(i);
+    label.setText(FromUtf8(c.text));
+    label.setTextFormat(Qt::PlainText);
+    label.setAutoFillBackground(true);  // opaque, in the window colour
+    // Each label names its field for assistive technology.
     if (c.labelFor) {
-      auto* label = static_cast<QLabel*>(Control(c.id));
-      label->setBuddy(Control(*c.labelFor));
-      Control(*c.labelFor)->setAccessibleName(label->text());
+      label.setBuddy(&Edit(*c.labelFor));
+      Edit(*c.labelFor).setAccessibleName(label.text());
     }
+  }
+  for (std::size_t i = 0; i < edits_.size(); ++i) {
+    edits_.at(i).setText(FromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
+  }
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Button1) + i);
+    QPushButton& button = buttons_.at(i);
+    button.setText(FromUtf8(c.text));
+    button.setAutoDefault(false);
+    button.setDefault(false);
+    // A mouse click (or a screen reader's press): the controller runs it.
+    connect(&button, &QPushButton::clicked, this, [this, id = c.id] {
+      Event click;
+      click.kind = EventKind::Click;
+      click.control = static_cast<std::int32_t>(IndexOf(id));
+      Handle(click);
+    });
   }
   // Fields and buttons stack above the labels (created first), as child
   // windows lie above the drawn labels.
 
-  const Size range = ScrollRange(placed);
-  content_.setFixedSize(range.width, range.height);
   content_.setAutoFillBackground(true);
   content_.setBackgroundRole(QPalette::Window);
   scrollArea_.setFrameShape(QFrame::NoFrame);
   scrollArea_.setFocusPolicy(Qt::NoFocus);
   scrollArea_.setBackgroundRole(QPalette::Window);
   scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
+  scrollArea_.viewport()->installEventFilter(this);
   scrollArea_.setWidgetResizable(false);
   scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollArea_.setWidget(&content_);
   scrollArea_.setGeometry(rect());
+  const auto scrolled = [this] {
+    Event moved;
+    moved.kind = EventKind::Scrolled;
+    moved.x = scrollArea_.horizontalScrollBar()->value();
+    moved.y = scrollArea_.verticalScrollBar()->value();
+    Handle(moved);
+  };
+  connect(scrollArea_.horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
+  connect(scrollArea_.verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
 }
 
-void FormWindow::BindClicks() {
-  for (const ControlLayout& c : StoredLayout().controls) {
-    if (c.onClick == ClickHandler::None) {
-      continue;
-    }
-    auto* button = static_cast<QPushButton*>(Control(c.id));
-    connect(button, &QPushButton::clicked, this,
-            [this, handler = c.onClick] { RunClickHandler(handler); });
-  }
-}
-
-std::optional<ControlId> FormWindow::FocusableId(const QObject* object) const {
+std::optional<ControlId> FormWindow::FocusableId(const QObject* object) {
   const auto it = std::find_if(kTabRing.begin(), kTabRing.end(),
-                               [&](ControlId id) { return controls_[IndexOf(id)] == object; });
+                               [&](ControlId id) { return Control(id) == object; });
   if (it == kTabRing.end()) {
     return std::nullopt;
   }
@@ -296,103 +317,172 @@ bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-  const std::optional<ControlId> id = FocusableId(watched);
-  // A field being destroyed still sends events here, by then no longer a
-  // QLineEdit: qobject_cast sees that where a static_cast could not.
-  auto* const field = id && IsField(*id) ? qobject_cast<QLineEdit*>(watched) : nullptr;
-  if (field != nullptr && FilterFieldPaste(*field, *event)) {
-    return true;
-  }
-  if (id) {
+  Event seen;
+  if (watched == qApp) {
+    // Qt on X11 has no notice of its own for a change of the user's locale:
+    // the locale comes from the environment, fixed for the process. What Qt
+    // does deliver to the application object is QEvent::LocaleChange (posted
+    // where a platform reports regional settings, and by QLocale users) and,
+    // through an XSETTINGS manager, the desktop's theme changes
+    // (ApplicationPaletteChange, ApplicationFontChange): each is a settings
+    // change, as WM_WININICHANGE is on Windows.
     switch (event->type()) {
-      case QEvent::KeyPress:
-        return HandleKeyPress(*id, *static_cast<QKeyEvent*>(event));
-      case QEvent::FocusIn:
-        HandleFocusIn(*id, static_cast<QFocusEvent*>(event)->reason());
+      case QEvent::LocaleChange:
+      case QEvent::ApplicationPaletteChange:
+      case QEvent::ApplicationFontChange:
+        seen.kind = EventKind::SettingsChange;
+        Handle(seen);
         break;
       default:
         break;
     }
+    return false;
   }
-  return QWidget::eventFilter(watched, event);
-}
-
-bool FormWindow::HandleKeyPress(ControlId focused, QKeyEvent& keyEvent) {
-  const TranslatedKey key = TranslateKey(keyEvent);
-  const KeyAction action = KeyActionFor(focused, key.key, key.modifiers);
-  switch (action.kind) {
-    case KeyAction::Kind::PassOn:
-      if (IsField(focused)) {
+  if (watched == scrollArea_.viewport()) {
+    if (event->type() == QEvent::Resize) {
+      seen.kind = EventKind::Resize;
+      seen.x = scrollArea_.viewport()->width();
+      seen.y = scrollArea_.viewport()->height();
+      Handle(seen);
+    }
+    return false;
+  }
+  const std::optional<ControlId> id = FocusableId(watched);
+  if (!id) {
+    return QWidget::eventFilter(watched, event);
+  }
+  // A field being destroyed still sends events here, by then no longer a
+  // QLineEdit: qobject_cast sees that where a static_cast could not.
+  auto* const field = IsField(*id) ? qobject_cast<QLineEdit*>(watched) : nullptr;
+  if (field != nullptr && FilterFieldPaste(*field, *event)) {
+    return true;
+  }
+  const auto index = static_cast<std::int32_t>(IndexOf(*id));
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      auto& key = static_cast<QKeyEvent&>(*event);
+      const bool press = event->type() == QEvent::KeyPress;
+      if (!Handle(KeyEventOf(press ? EventKind::KeyPress : EventKind::KeyRelease, index, key))) {
+        return true;  // the window's key
+      }
+      if (field != nullptr) {
         return false;  // the field types and edits; what it leaves goes on up
       }
       // Not the button's either (a QPushButton would take Alt+Space or an
       // Alt+arrow for its own): ignored, the key goes on to the window.
-      keyEvent.ignore();
-      return true;
-    case KeyAction::Kind::Swallow:
-      return true;
-    case KeyAction::Kind::MoveCaret: {
-      // QLineEdit leaves Up and Down unused: the caret key they stand for,
-      // modifiers included (Shift extends the selection, Ctrl moves by words).
-      QKeyEvent caretKey(QEvent::KeyPress,
-                         action.direction == Direction::Backward ? Qt::Key_Left : Qt::Key_Right,
-                         keyEvent.modifiers(), QString(), keyEvent.isAutoRepeat());
-      QCoreApplication::sendEvent(Control(focused), &caretKey);
+      key.ignore();
       return true;
     }
-    case KeyAction::Kind::MoveFocus:
-      MoveFocusByKeyboard(action.target, action.direction == Direction::Backward);
-      return true;
-    case KeyAction::Kind::ClickOnPress:
-      static_cast<QPushButton*>(Control(action.target))->click();
-      return true;
-    case KeyAction::Kind::ClickOnRelease:
-      // QPushButton goes down on the press and clicks once on the release.
-      return false;
+    case QEvent::FocusIn:
+      seen.kind = EventKind::FocusIn;
+      seen.control = index;
+      seen.number =
+          static_cast<std::int32_t>(FocusReasonOf(static_cast<QFocusEvent*>(event)->reason()));
+      Handle(seen);
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        seen.kind = event->type() == QEvent::MouseButtonPress ? EventKind::MousePress
+                                                              : EventKind::MouseRelease;
+        seen.control = index;
+        Handle(seen);
+      }
+      break;
+    default:
+      break;
   }
-  return true;
+  return QWidget::eventFilter(watched, event);
 }
 
-void FormWindow::MoveFocusByKeyboard(ControlId to, bool backward) {
-  QWidget* target = Control(to);
-  target->setFocus(backward ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-  QScrollBar* horizontal = scrollArea_.horizontalScrollBar();
-  QScrollBar* vertical = scrollArea_.verticalScrollBar();
-  const QSize client = scrollArea_.viewport()->size();
-  const QRect placed = target->geometry();
-  const ScrollPosition shown =
-      ScrollIntoView({horizontal->value(), vertical->value()}, {client.width(), client.height()},
-                     {placed.x(), placed.y(), placed.width(), placed.height()});
-  horizontal->setValue(shown.x);
-  vertical->setValue(shown.y);
-}
-
-void FormWindow::HandleFocusIn(ControlId focused, Qt::FocusReason reason) {
-  // Qt tells why the focus came; the tracker turns that into the cause.
-  if (const std::optional<FocusEvent> seen = FocusEventOf(reason)) {
-    focusTracker_.Saw(*seen);
-  }
-  const FocusGain gain = OnFocusGained(focused, focusTracker_.FocusIn());
-  if (gain.selectAll) {
-    static_cast<QLineEdit*>(Control(focused))->selectAll();
-  }
-  // The focused button alone looks like (and is) the default button.
-  for (const ControlId b : kTabRing) {
-    if (IsButton(b)) {
-      static_cast<QPushButton*>(Control(b))->setDefault(gain.defaultButton == b);
+bool FormWindow::Handle(const Event& event) {
+  bool passOn = false;
+  try {
+    for (const Command& command : controller_.Handle(event)) {
+      passOn = Apply(command) || passOn;
+    }
+  } catch (...) {
+    // Nothing leaves into Qt's frames: what escaped is the error box's.
+    try {
+      for (const Command& box : controller_.HandleError(std::current_exception())) {
+        boxes_.apply(box);
+      }
+    } catch (...) {
+      // The reporting has no failures of its own: the program goes on.
     }
   }
+  return passOn;
 }
 
-void FormWindow::RunClickHandler(ClickHandler handler) {
-  shell::RunClick(handler, *fields_, {boxes_.applicationTitle},
-                  [this](const shell::ClickEffect& effect) {
-                    if (effect.kind == shell::ClickEffect::Kind::kFieldWritten) {
-                      fields_->SetText(effect.field, effect.text);
-                    } else {
-                      boxes_.show(effect, this);
-                    }
-                  });
+bool FormWindow::Apply(const Command& command) {
+  const std::optional<ControlId> id =
+      command.control >= 0 && command.control < static_cast<std::int32_t>(kControlCount)
+          ? std::optional(static_cast<ControlId>(command.control))
+          : std::nullopt;
+  switch (command.kind) {
+    case CommandKind::PlaceControl: {
+      QWidget* widget = Control(*id);
+      widget->setGeometry(command.x, command.y, command.width, command.height);
+      // A caption wider than its room is drawn condensed, at its full height.
+      const auto* label = qobject_cast<const QLabel*>(widget);
+      const auto* button = qobject_cast<const QPushButton*>(widget);
+      const QString caption = label != nullptr    ? label->text()
+                              : button != nullptr ? button->text()
+                                                  : QString();
+      widget->setFont(command.number < 1000 ? Condensed(font(), caption, command.number) : font());
+      break;
+    }
+    case CommandKind::SetScrollRange:
+      content_.setFixedSize(command.width, command.height);
+      break;
+    case CommandKind::SetFocus:
+      Control(*id)->setFocus(command.number > 0   ? Qt::TabFocusReason
+                             : command.number < 0 ? Qt::BacktabFocusReason
+                                                  : Qt::ActiveWindowFocusReason);
+      break;
+    case CommandKind::SelectAll:
+      Edit(*id).selectAll();
+      break;
+    case CommandKind::SetDefaultButton:
+      for (QPushButton& button : buttons_) {
+        button.setDefault(id && &button == &Button(*id));
+      }
+      break;
+    case CommandKind::ScrollTo:
+      scrollArea_.horizontalScrollBar()->setValue(command.x);
+      scrollArea_.verticalScrollBar()->setValue(command.y);
+      break;
+    case CommandKind::MoveCaret: {
+      // QLineEdit leaves Up and Down unused: the caret key they stand for.
+      QKeyEvent caretKey(QEvent::KeyPress, command.number < 0 ? Qt::Key_Left : Qt::Key_Right,
+                         QtModifiersOf(command.modifiers));
+      QCoreApplication::sendEvent(&Edit(*id), &caretKey);
+      break;
+    }
+    case CommandKind::PressButton:
+      Button(*id).setDown(true);
+      break;
+    case CommandKind::ReleaseButton:
+      Button(*id).setDown(false);
+      break;
+    case CommandKind::WriteField:
+      Edit(*id).setText(QString::fromStdString(command.text));
+      break;
+    case CommandKind::ShowBox:
+    case CommandKind::CopyBox:
+      boxes_.apply(command);
+      break;
+    case CommandKind::Announce:
+      announcer_.Announce(QString::fromStdString(command.text));
+      break;
+    case CommandKind::ReloadSeparator:
+      LoadNumberFormat();
+      break;
+    case CommandKind::PassKey:
+      return true;
+  }
+  return false;
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -400,7 +490,14 @@ bool FormWindow::event(QEvent* event) {
     FitOuterSize();
     outerSizeSettled_ = true;
   }
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+    Event seen;
+    seen.kind =
+        event->type() == QEvent::WindowActivate ? EventKind::Activate : EventKind::Deactivate;
+    Handle(seen);
+  }
+  return handled;
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
@@ -434,8 +531,8 @@ void FormWindow::FitOuterSize() {
     return;
   }
   appliedFrameMargins_ = frame;
-  const WindowLayout& layout = StoredLayout();
-  resize(layout.width - frame.left() - frame.right(), layout.height - frame.top() - frame.bottom());
+  resize(kStoredLayout.width - frame.left() - frame.right(),
+         kStoredLayout.height - frame.top() - frame.bottom());
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {

@@ -1,14 +1,14 @@
 // FormWindow: the main window `TForm1` on Qt 6 Widgets.
 //
 // Classes and data flow:
-//   ohm::StoredLayout()  (src/form)  the window's settings and nine controls
-//   ohm::PlaceControls   (src/form)  density scaling with the measured font
-//   ohm::KeyActionFor    (src/form)  what each key does for the focused control
-//   ohm::shell::RunClick (shell/common) a click through TForm1, as its effects
-//   FormWindow           (here)      builds the widgets from that table, turns
-//                                    Qt key/focus events into those rules,
-//                                    writes the fields a click writes and
-//                                    hands its boxes to the application
+//   ohm::WindowController (src/form) the window's behaviour: events in,
+//                                    ordered commands out (layout, caption
+//                                    fit, focus, keys, scroll, clicks, boxes,
+//                                    what is said)
+//   FormWindow           (here)      builds the widgets of the stored layout,
+//                                    turns Qt's events into the controller's
+//                                    and carries its commands out; a box's
+//                                    commands go to the application object
 //
 // The window owns its controls as plain members: a QScrollArea fills the
 // client area and scrolls a content widget sized to the controls' scroll range,
@@ -33,23 +33,23 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "form/Unit1.h"
-#include "form/focus_tracker.h"
+#include "form/window_controller.h"
 #include "shell/qt/click_boxes.h"
 #include "shell/qt/form/form_accessibility.h"
 
 namespace ohm::qt {
 
-class FormWindow : public QWidget {  // realises TForm1
+class FormWindow : public QWidget, private WindowShell {  // realises TForm1
   Q_OBJECT
 
  public:
   // Built for the density of the screen the window starts on. `boxes` shows
-  // the boxes of each click, with the window as sender; it must show them.
+  // the boxes of the window.
   explicit FormWindow(ClickBoxes boxes, QWidget* parent = nullptr);
   // Built for a given density in pixels per inch (tests, other screens).
   FormWindow(ClickBoxes boxes, int density, QWidget* parent = nullptr);
@@ -59,16 +59,16 @@ class FormWindow : public QWidget {  // realises TForm1
   FormWindow& operator=(const FormWindow&) = delete;
 
   // The nine controls by name.
-  QLabel* Label1() { return &label1_; }
-  QLabel* Label2() { return &label2_; }
-  QLabel* Label3() { return &label3_; }
-  QLineEdit* Edit1() { return &edit1_; }
-  QLineEdit* Edit2() { return &edit2_; }
-  QLineEdit* Edit3() { return &edit3_; }
-  QPushButton* Button1() { return &button1_; }
-  QPushButton* Button2() { return &button2_; }
-  QPushButton* Button3() { return &button3_; }
-  QWidget* Control(ControlId id) { return controls_.at(IndexOf(id)); }
+  QLabel* Label1() { return &labels_[0]; }
+  QLabel* Label2() { return &labels_[1]; }
+  QLabel* Label3() { return &labels_[2]; }
+  QLineEdit* Edit1() { return &edits_[0]; }
+  QLineEdit* Edit2() { return &edits_[1]; }
+  QLineEdit* Edit3() { return &edits_[2]; }
+  QPushButton* Button1() { return &buttons_[0]; }
+  QPushButton* Button2() { return &buttons_[1]; }
+  QPushButton* Button3() { return &buttons_[2]; }
+  QWidget* Control(ControlId id);
 
   // The scroll area filling the client area, and the widget it scrolls.
   QScrollArea* ScrollArea() { return &scrollArea_; }
@@ -90,28 +90,30 @@ class FormWindow : public QWidget {  // realises TForm1
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  class Fields;
+  // What the controller asks of Qt.
+  [[nodiscard]] std::string FieldText(ControlId field) const override;
+  [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
+  [[nodiscard]] int ButtonFrame() const override;
+  [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
 
   void BuildControls();
-  void BindClicks();
   // The ControlId of one of the six focusable controls, or nullopt.
-  [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object) const;
-  bool HandleKeyPress(ControlId focused, QKeyEvent& key);
+  [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object);
+  [[nodiscard]] QLineEdit& Edit(ControlId field);
+  [[nodiscard]] const QLineEdit& Edit(ControlId field) const;
+  [[nodiscard]] QPushButton& Button(ControlId button);
   // A field's paste, by keys, middle button, context menu or drop: it takes
   // the text before the first line break. True when the event was handled.
   bool FilterFieldPaste(QLineEdit& edit, QEvent& event);
-  void HandleFocusIn(ControlId focused, Qt::FocusReason reason);
-  // A keyboard focus change: the field reached selects its text, and the
-  // scroll area brings the control into view.
-  void MoveFocusByKeyboard(ControlId to, bool backward);
-  // Runs a click through the heart and shows its effects as they come.
-  void RunClickHandler(ClickHandler handler);
+  // Hands an event to the controller and carries its commands out in order;
+  // true when the key it was about is not the window's (PassKey).
+  bool Handle(const Event& event);
+  bool Apply(const Command& command);
   void FitOuterSize();
 
   ClickBoxes boxes_;
   int density_;
   int textHeight_ = 0;
-  FocusTracker focusTracker_;
   bool outerSizeSettled_ = false;
   bool activatedOnShow_ = false;
   QMargins appliedFrameMargins_;
@@ -120,20 +122,13 @@ class FormWindow : public QWidget {  // realises TForm1
   // the content widget, then the scroll area that holds it.
   QScrollArea scrollArea_;
   QWidget content_;
-  QLabel label1_;
-  QLabel label2_;
-  QLabel label3_;
-  QLineEdit edit1_;
-  QLineEdit edit2_;
-  QLineEdit edit3_;
-  QPushButton button1_;
-  QPushButton button2_;
-  QPushButton button3_;
-  std::array<QWidget*, kControlCount> controls_;
+  std::array<QLabel, 3> labels_;
+  std::array<QLineEdit, 3> edits_;
+  std::array<QPushButton, 3> buttons_;
 
-  // Says each result written into a field (see form_accessibility.h).
+  // Says each result (see form_accessibility.h).
   ResultAnnouncer announcer_;
-  std::unique_ptr<Fields> fields_;
+  WindowController controller_;
 };
 
 }  // namespace ohm::qt

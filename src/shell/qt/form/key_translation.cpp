@@ -4,63 +4,75 @@
 
 namespace ohm::qt {
 
-TranslatedKey TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers) {
-  TranslatedKey t{Key::Other,
-                  {.shift = modifiers.testFlag(Qt::ShiftModifier),
-                   .ctrl = modifiers.testFlag(Qt::ControlModifier),
-                   .alt = modifiers.testFlag(Qt::AltModifier)}};
+KeyCode KeyCodeOf(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Tab:
-      t.key = Key::Tab;
-      break;
     case Qt::Key_Backtab:
-      t.key = Key::Tab;
-      t.modifiers.shift = true;
-      break;
+      return KeyCode::Tab;
     case Qt::Key_Left:
-      t.key = Key::Left;
-      break;
+      return KeyCode::Left;
     case Qt::Key_Right:
-      t.key = Key::Right;
-      break;
+      return KeyCode::Right;
     case Qt::Key_Up:
-      t.key = Key::Up;
-      break;
+      return KeyCode::Up;
     case Qt::Key_Down:
-      t.key = Key::Down;
-      break;
+      return KeyCode::Down;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      t.key = Key::Enter;
-      break;
+      return KeyCode::Enter;
     case Qt::Key_Space:
-      t.key = Key::Space;
-      break;
+      return KeyCode::Space;
     case Qt::Key_Escape:
-      t.key = Key::Escape;
-      break;
+      return KeyCode::Escape;
+    case Qt::Key_C:
+      return KeyCode::C;
+    case Qt::Key_Insert:
+      return KeyCode::Insert;
     default:
-      break;
+      return KeyCode::Other;
   }
-  return t;
 }
 
-TranslatedKey TranslateKey(const QKeyEvent& event) {
-  return TranslateKey(event.key(), event.modifiers());
+std::int32_t ModifierBitsOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers.testFlag(Qt::ShiftModifier) ? ModifierBits::kShift : 0) |
+         (modifiers.testFlag(Qt::ControlModifier) ? ModifierBits::kCtrl : 0) |
+         (modifiers.testFlag(Qt::AltModifier) ? ModifierBits::kAlt : 0);
 }
 
-std::optional<FocusEvent> FocusEventOf(Qt::FocusReason reason) {
+Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
+  Qt::KeyboardModifiers modifiers;
+  modifiers.setFlag(Qt::ShiftModifier, (bits & ModifierBits::kShift) != 0);
+  modifiers.setFlag(Qt::ControlModifier, (bits & ModifierBits::kCtrl) != 0);
+  modifiers.setFlag(Qt::AltModifier, (bits & ModifierBits::kAlt) != 0);
+  return modifiers;
+}
+
+Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key) {
+  Event event;
+  event.kind = kind;
+  event.control = control;
+  event.key = KeyCodeOf(key.key());
+  std::int32_t bits = ModifierBitsOf(key.modifiers());
+  if (key.key() == Qt::Key_Backtab) {
+    bits |= ModifierBits::kShift;
+  }
+  event.modifiers = bits;
+  event.number = key.isAutoRepeat() ? 1 : 0;
+  return event;
+}
+
+FocusReason FocusReasonOf(Qt::FocusReason reason) {
   switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-      return FocusEvent::KeyMove;
+      return FocusReason::Keyboard;
     case Qt::MouseFocusReason:
-      return FocusEvent::MousePress;
+      return FocusReason::Mouse;
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-      return FocusEvent::WindowActivated;
+      return FocusReason::Activation;
     default:
-      return std::nullopt;
+      return FocusReason::Unknown;
   }
 }
 

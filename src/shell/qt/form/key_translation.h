@@ -1,28 +1,25 @@
-// Qt key events in the terms of Unit1's key rules.
+// Qt's codes in the window heart's words (window_events.h): keys, modifiers
+// and the reasons of a focus change. Nothing here decides what they do.
 #pragma once
 
 #include <Qt>
-#include <optional>
+#include <cstdint>
 
-#include "form/focus_rules.h"
-#include "form/focus_tracker.h"
+#include "form/window_events.h"
 
 class QKeyEvent;
 
 namespace ohm::qt {
 
-struct TranslatedKey {
-  Key key = Key::Other;
-  Modifiers modifiers{};
-};
+// Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab (Shift is held).
+// Both Return and the keypad's Enter are Enter.
+KeyCode KeyCodeOf(int qtKey);
+std::int32_t ModifierBitsOf(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits);
 
-// Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab with Shift. Both
-// Return and the keypad's Enter are Enter.
-TranslatedKey TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers);
-TranslatedKey TranslateKey(const QKeyEvent& event);
+// A key press or release of `control` (a ControlId index, or kNoControl).
+Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key);
 
-// What Qt's reason for a focus change tells the focus tracker; nothing for a
-// reason that explains nothing (the tracker's default then applies).
-std::optional<FocusEvent> FocusEventOf(Qt::FocusReason reason);
+FocusReason FocusReasonOf(Qt::FocusReason reason);
 
 }  // namespace ohm::qt

@@ -1,13 +1,13 @@
-#include "shell/common/click_effects.h"
+#include "form/click_effects.h"
 
 #include <utility>
 
 #include "core/errors.h"
 #include "core/float_unit.h"
 #include "core/math_report.h"
-#include "shell/common/error_text.h"
+#include "form/error_text.h"
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 // The heart's view of the fields during one click: it reads the shell's
@@ -62,18 +62,21 @@ ClickEffect ClickEffect::ErrorBox(std::string text, std::string caption) {
           .caption = std::move(caption)};
 }
 
+ClickEffect ErrorBoxOf(const Exception& error, const ShellTexts& shell) {
+  return ClickEffect::ErrorBox(ErrorBoxText(error.Message(), *shell.codePage),
+                               ErrorBoxCaption(shell.applicationTitle));
+}
+
 std::optional<ClickEffect> ErrorBoxFor(const std::exception_ptr& error, const ShellTexts& shell) {
   if (ClassifyError(error) == ErrorAction::kSilent) {
     return std::nullopt;
   }
-  std::string caption = ErrorBoxCaption(shell.applicationTitle);
   try {
     std::rethrow_exception(error);
   } catch (const Exception& exception) {
-    return ClickEffect::ErrorBox(ErrorBoxText(exception.Message(), *shell.codePage),
-                                 std::move(caption));
+    return ErrorBoxOf(exception, shell);
   } catch (...) {
-    return ClickEffect::ErrorBox(GenericErrorText(error), std::move(caption));
+    return ClickEffect::ErrorBox(GenericErrorText(error), ErrorBoxCaption(shell.applicationTitle));
   }
 }
 
@@ -107,4 +110,4 @@ void RunClick(ClickHandler handler, const FormFields& fields, const ShellTexts& 
   }
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,6 +1,6 @@
-#include "shell/common/box_copy_text.h"
+#include "form/box_copy_text.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 std::string BoxCopyText(std::string_view caption, std::string_view message,
                         const std::vector<std::string>& buttons, std::string_view lineBreak) {
@@ -15,4 +15,4 @@ std::string BoxCopyText(std::string_view caption, std::string_view message,
   return copy;
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm

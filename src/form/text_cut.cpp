@@ -1,6 +1,6 @@
-#include "shell/common/text_cut.h"
+#include "form/text_cut.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 std::size_t CutLength(std::size_t length, const FitsWithCutMark& fits) {
   // fits(kept) holds, fits(tooLong) does not (or tooLong is the whole text).
@@ -17,4 +17,4 @@ std::size_t CutLength(std::size_t length, const FitsWithCutMark& fits) {
   return kept;
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm

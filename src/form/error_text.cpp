@@ -1,6 +1,6 @@
-#include "shell/common/error_text.h"
+#include "form/error_text.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 std::string ErrorBoxText(std::string_view message, const CodePage& codePage) {
   std::string text(message);
@@ -46,4 +46,4 @@ std::string GenericErrorText(const std::exception_ptr& error) {
   }
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,6 +1,6 @@
-#include "shell/common/code_page.h"
+#include "form/code_page.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 std::size_t Utf8CharLength(unsigned char leadByte) {
   if (leadByte >= 0xC2 && leadByte <= 0xDF) {
@@ -46,4 +46,4 @@ std::size_t LastCharStart(std::string_view text, const CodePage& codePage) {
   return start;
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm
