@@ -478,7 +478,10 @@
       const written = [];
       for (const effect of effects) {
         if (effect.kind === "setText") {
-          controls[effect.control].value = effect.text;
+          const field = controls[effect.control];
+          if (field.value !== effect.text) {
+            field.value = effect.text;
+          }
           const label = labelIndexOf.get(effect.control);
           written.push(label === undefined ? effect.text : `${layout.controls[label].text}: ${effect.text}`);
         } else {
