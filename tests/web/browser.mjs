@@ -9,7 +9,7 @@
 // click, keys, typing, geometry, accessible names, screenshot), so every test
 // runs unchanged in all three.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -37,6 +37,43 @@ export const pageUrl = pathToFileURL(pagePath).href;
 
 const viewport = { width: 460, height: 220 };
 
+// Starting a browser session can hang: a driver that never answers, a browser
+// that never comes up. Each step of the start has this limit, and a start that
+// fails or runs out of time is made once more from scratch; what failed says
+// which engine and which step.
+const startLimitMs = Number(process.env.OHM_BROWSER_START_LIMIT_MS ?? 30000);
+// A WebDriver command that has no answer within this limit fails, naming itself.
+const commandLimitMs = Number(process.env.OHM_BROWSER_COMMAND_LIMIT_MS ?? 60000);
+
+// `promise`, or an error naming the engine and the step once `limitMs` have
+// passed; `abandon` is handed what the promise brings should it come late.
+function within(engine, step, promise, { limitMs = startLimitMs, abandon = () => {} } = {}) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => {
+      promise.then(abandon, () => {});
+      reject(new Error(`${engine}: ${step}: no answer within ${limitMs / 1000} s`));
+    }, limitMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// A session started by `start`, tried a second time if the first fails.
+async function startOrRetry(engine, start) {
+  try {
+    return await start();
+  } catch (first) {
+    try {
+      return await start();
+    } catch (second) {
+      throw new Error(
+        `${engine}: the browser session did not start, twice (first: ${first.message}; ` +
+          `then: ${second.message})`,
+      );
+    }
+  }
+}
+
 const chromiumFlags = [
   "--headless",
   "--no-sandbox",
@@ -53,26 +90,62 @@ export function launchChromium() {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumFlags });
 }
 
+// Debian's Firefox ESR with no tab of its own, for a benchmark that opens
+// each page in a fresh context.
+export function launchFirefoxBare() {
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: firefoxPath,
+    headless: true,
+    defaultViewport: viewport,
+    extraPrefsFirefox: { "intl.accept_languages": "en-US" },
+  });
+}
+
 // Debian's Chromium through playwright-core. A persistent context is the only
 // way to hand Chromium a profile folder of our own (--user-data-dir); `locale`
-// sets navigator.language and the Accept-Language of the page. The start-up
-// benchmark uses this directly.
+// sets navigator.language and the Accept-Language of the page. The profile's
+// preferences carry what a user sets in Chromium's settings: the default zoom
+// (in Chromium's zoom levels, each a factor of 1.2) and the minimum font
+// size. The start-up benchmark uses this directly.
 export async function launch({
   locale = "en-US",
   deviceScaleFactor = 1,
   javaScriptEnabled = true,
   webAssemblyEnabled = true,
+  zoom = 1,
+  minimumFontSize = 0,
+  size = viewport,
 } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), "ohmcalc-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    args: chromiumFlags,
-    locale,
-    javaScriptEnabled,
-    viewport,
-    deviceScaleFactor,
-  });
+  mkdirSync(path.join(profile, "Default"));
+  writeFileSync(
+    path.join(profile, "Default", "Preferences"),
+    JSON.stringify({
+      partition: { default_zoom_level: { x: Math.log(zoom) / Math.log(1.2) } },
+      webkit: { webprefs: { minimum_font_size: minimumFontSize } },
+    }),
+  );
+  let context;
+  try {
+    const launching = chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath,
+      headless: true,
+      args: chromiumFlags,
+      locale,
+      javaScriptEnabled,
+      viewport: size,
+      deviceScaleFactor,
+      timeout: startLimitMs,
+    });
+    // (Playwright's own limit may take long to give up a browser that hangs.)
+    context = await within("chromium", "starting the browser", launching, {
+      abandon: (late) => late.close(),
+    });
+  } catch (e) {
+    rmSync(profile, { recursive: true, force: true });
+    throw new Error(`chromium: starting the browser: ${e.message}`);
+  }
   if (!webAssemblyEnabled) {
     // As a browser without it: no WebAssembly object before the page's first
     // script (V8's --noexpose-wasm is not honoured by this build).
@@ -256,12 +329,19 @@ class WebKitPage extends EnginePage {
     this.session = session;
   }
   async command(method, route, body) {
-    const response = await fetch(`${this.driver}/session/${this.session}${route}`, {
-      method,
-      headers: { "content-type": "application/json; charset=utf-8" },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const { value } = await response.json();
+    let response;
+    let value;
+    try {
+      response = await fetch(`${this.driver}/session/${this.session}${route}`, {
+        method,
+        headers: { "content-type": "application/json; charset=utf-8" },
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(commandLimitMs),
+      });
+      ({ value } = await response.json());
+    } catch (e) {
+      throw new Error(`webkit: ${method} ${route}: ${e.message}`);
+    }
     if (!response.ok) {
       throw new Error(`webkit: ${method} ${route}: ${value.error}: ${value.message}`);
     }
@@ -387,41 +467,72 @@ export function webkitHasLocale(locale) {
   return execFileSync("locale", ["-a"], { encoding: "utf8" }).split("\n").includes(name);
 }
 
-async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
+// WebKitGTK draws at GDK_SCALE, a whole number; its minimum font size is a
+// setting of MiniBrowser's configuration file. It has no zoom to start at.
+export const webkitZoomsNot =
+  "webkit: MiniBrowser takes no zoom level to start at, and WebDriver's keys reach the page, " +
+  "not the browser's zoom shortcuts";
+export const webkitScalesWhole =
+  "webkit: WebKitGTK takes its device pixel ratio from GDK_SCALE, which is a whole number";
+
+function webkitRefuses({ webAssemblyEnabled, forcedColors, deviceScaleFactor, zoom }) {
   if (!webAssemblyEnabled) {
-    throw new Error(webkitKeepsWebAssembly);
+    return webkitKeepsWebAssembly;
   }
   if (forcedColors) {
-    throw new Error(webkitHasNoForcedColors);
+    return webkitHasNoForcedColors;
   }
-  const xvfb = await startXvfb();
-  const port = await freePort();
+  if (!Number.isInteger(deviceScaleFactor)) {
+    return webkitScalesWhole;
+  }
+  return zoom === 1 ? null : webkitZoomsNot;
+}
+
+async function launchWebKit(options) {
+  const { locale, javaScriptEnabled, deviceScaleFactor, minimumFontSize } = options;
+  const folder = mkdtempSync(path.join(tmpdir(), "ohmcalc-webkit-"));
+  const config = path.join(folder, "minibrowser.ini");
+  writeFileSync(config, `[websettings]\nminimum-font-size=${minimumFontSize}\n`);
   const posixLocale = locale === "en-US" ? "C.UTF-8" : `${locale.replace("-", "_")}.UTF-8`;
-  const driver = spawn(webkitDriverPath, [`--port=${port}`], {
-    env: {
-      ...process.env,
-      DISPLAY: xvfb.display,
-      LANG: posixLocale,
-      LC_ALL: posixLocale,
-      LANGUAGE: locale.replace("-", "_"),
-    },
-    stdio: "ignore",
-  });
-  const base = `http://127.0.0.1:${port}`;
+  const processes = [];
   const stop = () => {
-    driver.kill();
-    xvfb.process.kill();
+    for (const p of processes) p.kill();
   };
   try {
-    for (let tries = 0; ; ++tries) {
+    const xvfb = await within("webkit", "starting Xvfb", startXvfb(), {
+      abandon: (late) => late.process.kill(),
+    });
+    processes.push(xvfb.process);
+    const port = await freePort();
+    const driver = spawn(webkitDriverPath, [`--port=${port}`], {
+      env: {
+        ...process.env,
+        DISPLAY: xvfb.display,
+        GDK_SCALE: String(deviceScaleFactor),
+        LANG: posixLocale,
+        LC_ALL: posixLocale,
+        LANGUAGE: locale.replace("-", "_"),
+      },
+      stdio: "ignore",
+    });
+    processes.push(driver);
+    const base = `http://127.0.0.1:${port}`;
+    const ask = (step, route, init = {}) =>
+      fetch(`${base}${route}`, { ...init, signal: AbortSignal.timeout(startLimitMs) }).catch((e) => {
+        throw new Error(`webkit: ${step}: ${e.message}`);
+      });
+    const end = Date.now() + startLimitMs;
+    for (;;) {
       try {
-        if ((await fetch(`${base}/status`)).ok) break;
+        if ((await fetch(`${base}/status`, { signal: AbortSignal.timeout(1000) })).ok) break;
       } catch (e) {
-        if (tries > 100) throw e;
+        if (Date.now() > end) {
+          throw new Error(`webkit: waiting for WebKitWebDriver to answer: ${e.message}`);
+        }
       }
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const created = await fetch(`${base}/session`, {
+    const created = await ask("creating the session (POST /session)", "/session", {
       method: "POST",
       headers: { "content-type": "application/json" },
       body: JSON.stringify({
@@ -430,7 +541,11 @@ async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, force
             "webkitgtk:browserOptions": {
               binary: miniBrowserPath,
               // Markup's scripts off, the driver's own still on.
-              args: ["--automation", ...(javaScriptEnabled ? [] : ["--enable-javascript-markup=false"])],
+              args: [
+                "--automation",
+                `--config=${config}`,
+                ...(javaScriptEnabled ? [] : ["--enable-javascript-markup=false"]),
+              ],
             },
           },
         },
@@ -438,33 +553,37 @@ async function launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, force
     });
     const { value } = await created.json();
     if (!created.ok) {
-      throw new Error(`webkit: no session: ${value.error}: ${value.message}`);
+      throw new Error(`webkit: creating the session (POST /session): ${value.error}: ${value.message}`);
     }
     const page = new WebKitPage(base, value.sessionId);
     const inner = await page.evaluate(() => [outerWidth - innerWidth, outerHeight - innerHeight]);
     await page.command("POST", "/window/rect", {
-      width: viewport.width + inner[0],
-      height: viewport.height + inner[1],
+      width: options.size.width + inner[0],
+      height: options.size.height + inner[1],
     });
     return {
       page,
       async close() {
         await page.command("DELETE", "").catch(() => {});
         stop();
+        rmSync(folder, { recursive: true, force: true });
       },
     };
   } catch (e) {
     stop();
+    rmSync(folder, { recursive: true, force: true });
     throw e;
   }
 }
 
-async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors) {
+async function launchFirefox(options) {
+  const { locale, javaScriptEnabled, webAssemblyEnabled, forcedColors, size } = options;
   const browser = await puppeteer.launch({
     browser: "firefox",
     executablePath: firefoxPath,
     headless: true,
-    defaultViewport: viewport,
+    defaultViewport: size,
+    timeout: startLimitMs,
     extraPrefsFirefox: {
       "intl.accept_languages": locale,
       "intl.locale.requested": locale,
@@ -473,21 +592,44 @@ async function launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forc
       // The user's colours over the page's, always: Firefox's high-contrast
       // setting, under which pages see forced colours.
       ...(forcedColors ? { "browser.display.document_color_use": 2 } : {}),
+      // The system's display scale.
+      "layout.css.devPixelsPerPx": String(options.deviceScaleFactor),
+      // Firefox's full zoom, as it follows the system's text scale.
+      "browser.display.os-zoom-behavior": 1,
+      "ui.textScaleFactor": Math.round(options.zoom * 100),
+      // The minimum font size of Firefox's settings, for the page's Cyrillic
+      // and the box's Latin text.
+      "font.minimum-size.x-cyrillic": options.minimumFontSize,
+      "font.minimum-size.x-western": options.minimumFontSize,
     },
+  }).catch((e) => {
+    throw new Error(`firefox: starting the browser: ${e.message}`);
   });
-  // A tab of our own: the one Firefox starts with never gets the focus, so
-  // the page in it would see no focus events at all.
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  return { page: new FirefoxPage(page), close: () => browser.close() };
+  try {
+    // A tab of our own: the one Firefox starts with never gets the focus, so
+    // the page in it would see no focus events at all.
+    const page = await within("firefox", "opening a tab", browser.newPage(), {
+      abandon: () => {},
+    });
+    await within("firefox", "setting the viewport", page.setViewport(size));
+    return { page: new FirefoxPage(page), close: () => browser.close() };
+  } catch (e) {
+    browser.process()?.kill("SIGKILL");
+    throw e;
+  }
 }
 
 // Starts one engine with a fresh profile and returns { page, close }, where
-// page is the engine's page object.
+// page is the engine's page object. A start that fails or hangs is made once
+// more (startOrRetry); an engine that cannot do what is asked throws the
+// reason at once.
 // JavaScript is switched off by each engine's own switch; WebAssembly by
 // Firefox's own, in Chromium by removing it before the page runs, and not
 // at all in WebKit. Forced colours are Chromium's emulation and Firefox's
-// high-contrast preference; WebKitGTK has no such mode.
+// high-contrast preference; WebKitGTK has no such mode. The device pixel
+// ratio is Chromium's emulation, Firefox's display scale and WebKitGTK's
+// GDK_SCALE; the zoom is Chromium's default zoom and Firefox's full zoom;
+// the minimum font size is each engine's own setting.
 export const webkitKeepsWebAssembly =
   "webkit: neither MiniBrowser nor classic WebDriver can take WebAssembly away " +
   "(JavaScriptCore's JSC_useWebAssembly=false left it in the page here)";
@@ -502,20 +644,33 @@ export async function openBrowser(
     webAssemblyEnabled = true,
     deviceScaleFactor = 1,
     forcedColors = false,
+    zoom = 1,
+    minimumFontSize = 0,
+    size = viewport,
   } = {},
 ) {
+  const options = {
+    locale, javaScriptEnabled, webAssemblyEnabled, deviceScaleFactor, forcedColors, zoom,
+    minimumFontSize, size,
+  };
   switch (engine) {
-    case "chromium": {
-      const b = await launch({ locale, javaScriptEnabled, webAssemblyEnabled, deviceScaleFactor });
-      if (forcedColors) {
-        await b.page.emulateMedia({ forcedColors: "active" });
-      }
-      return { page: new ChromiumPage(b.page), close: () => b.close() };
-    }
+    case "chromium":
+      return startOrRetry(engine, async () => {
+        const b = await launch(options);
+        if (forcedColors) {
+          await b.page.emulateMedia({ forcedColors: "active" });
+        }
+        return { page: new ChromiumPage(b.page), close: () => b.close() };
+      });
     case "firefox":
-      return launchFirefox(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
-    case "webkit":
-      return launchWebKit(locale, javaScriptEnabled, webAssemblyEnabled, forcedColors);
+      return startOrRetry(engine, () => launchFirefox(options));
+    case "webkit": {
+      const refused = webkitRefuses(options);
+      if (refused) {
+        throw new Error(refused);
+      }
+      return startOrRetry(engine, () => launchWebKit(options));
+    }
     default:
       throw new Error(`no such engine: ${engine}`);
   }

@@ -2,12 +2,19 @@
 // layout, keyboard table, focus and selection, the two error boxes, the
 // accessible names and the decimal separator of the language.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
 import {
   engines,
   openBrowser,
+  pagePath,
   pageUrl,
+  repoRoot,
   webkitHasLocale,
   webkitKeepsWebAssembly,
 } from "./browser.mjs";
@@ -61,6 +68,69 @@ async function closeBox(page) {
   await page.waitForFunction(
     () => document.getElementById("box").open || document.documentElement.dataset.busy === undefined,
   );
+}
+
+// Puts `text` on the system clipboard by the browser's own copy: a Ctrl+C
+// in a field whose copy event hands over `text`.
+async function putOnClipboard(page, text) {
+  await prepare(page, ["0", "0", "0"], "Edit3");
+  await page.evaluate((t) => {
+    document.getElementById("Edit3").select();
+    const put = (event) => {
+      event.preventDefault();
+      event.clipboardData.setData("text/plain", t);
+    };
+    document.addEventListener("copy", put, { once: true, capture: true });
+  }, text);
+  await page.keyboard.press("Control+c");
+}
+
+// What the system clipboard holds, by the browser's own paste: a Ctrl+V into
+// a field whose paste event is taken before the page sees it.
+async function readClipboard(page) {
+  await prepare(page, ["0", "0", "0"], "Edit3");
+  await page.evaluate(() => {
+    window.pasted = null;
+    const take = (event) => {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      window.pasted = event.clipboardData.getData("text/plain");
+    };
+    document.addEventListener("paste", take, { once: true, capture: true });
+  });
+  await page.keyboard.press("Control+v");
+  return page.waitForFunction(() => window.pasted);
+}
+
+// The page printed as a browser prints it by default (no backgrounds unless
+// the page asks for them), as the pixels of its first sheet at 96 dpi.
+async function printed(page) {
+  const folder = mkdtempSync(path.join(tmpdir(), "ohmcalc-print-"));
+  try {
+    const pdf = path.join(folder, "page.pdf");
+    writeFileSync(pdf, await page.pdf({ printBackground: false }));
+    const ppm = path.join(folder, "page.ppm");
+    execFileSync("gs", ["-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dFirstPage=1", "-dLastPage=1",
+      "-sDEVICE=ppmraw", "-r96", `-sOutputFile=${ppm}`, pdf]);
+    return readFileSync(ppm);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// How many pixels of a binary PPM lie within 12 of each named colour.
+function countColours(ppm, colours) {
+  // The header: P6, width, height, maximum, each after blanks or comments.
+  const header = ppm.toString("latin1", 0, 512).match(/^P6(?:\s+(?:#[^\n]*\n)*\s*\d+){3}\s/);
+  const counts = Object.fromEntries(Object.keys(colours).map((name) => [name, 0]));
+  for (let at = header[0].length; at + 2 < ppm.length; at += 3) {
+    for (const [name, [r, g, b]] of Object.entries(colours)) {
+      if (Math.abs(ppm[at] - r) <= 12 && Math.abs(ppm[at + 1] - g) <= 12 && Math.abs(ppm[at + 2] - b) <= 12) {
+        counts[name] += 1;
+      }
+    }
+  }
+  return counts;
 }
 
 for (const engine of engines) {
@@ -376,32 +446,180 @@ for (const engine of engines) {
       }
     });
 
-    const pasteSkip =
-      engine === "chromium"
-        ? false
-        : `${engine}: the clipboard is written for the test through Playwright's permissions, which only the Chromium page object has`;
-    test("a paste into a field keeps the text before the first line break", { skip: pasteSkip }, async () => {
+    // Ctrl+Z in a field. WebKitWebDriver's Ctrl+Z reaches the page but not
+    // its editing (it undoes no typing either), so in WebKit the field's
+    // undo is asked for by its editing command, as the key would.
+    async function undo() {
+      if (engine === "webkit") {
+        await page.evaluate(() => document.execCommand("undo"));
+      } else {
+        await page.keyboard.press("Control+z");
+      }
+    }
+
+    test("a paste into a field keeps the text before the first line break, and Ctrl+Z takes it back", async () => {
       await fresh();
-      const chromiumPage = page.page;
-      await chromiumPage.context().grantPermissions(["clipboard-read", "clipboard-write"]);
       for (const [pasted, kept] of [
         ["12\n", "12"], ["7\r\n8", "7"], ["\nz", ""], ["3\t4", "3\t4"], ["1e3\n7", "1e3"],
         ["56", "56"],
       ]) {
-        await page.evaluate((text) => navigator.clipboard.writeText(text), pasted);
+        await putOnClipboard(page, pasted);
         await prepare(page, ["0", "0", "0"], "Edit1");
         await page.evaluate(() => document.getElementById("Edit1").select());
-        await page.keyboard.press("Control+V");
+        await page.keyboard.press("Control+v");
         assert.deepEqual((await state(page)).fields, [kept, "0", "0"], JSON.stringify(pasted));
+        await undo();
+        assert.deepEqual((await state(page)).fields, ["0", "0", "0"], `${JSON.stringify(pasted)} undone`);
       }
       // Into the middle of a text, replacing its selection.
-      await page.evaluate(() => navigator.clipboard.writeText("5\n6"));
+      await putOnClipboard(page, "5\n6");
       await prepare(page, ["0", "1234", "0"], "Edit2");
       await page.evaluate(() => document.getElementById("Edit2").setSelectionRange(1, 3));
-      await page.keyboard.press("Control+V");
+      await page.keyboard.press("Control+v");
       const s = await state(page);
       assert.deepEqual(s.fields, ["0", "154", "0"]);
       assert.deepEqual(s.selection, [2, 2]);
+      await undo();
+      assert.deepEqual((await state(page)).fields, ["0", "1234", "0"]);
+    });
+
+    // Opens the error box of 'abc' in Edit1 with a click on Button1.
+    async function openBox() {
+      await prepare(page, ["abc", "0", "1"], "Edit1");
+      await page.click("#Button1");
+      await page.waitForFunction(() => document.getElementById("box").open);
+    }
+
+    test("the box keeps the keyboard after a stray press: Tab stays on OK, Enter and Space answer it", async () => {
+      await fresh();
+      // Where a stray press lands: the box's caption and text, the backdrop
+      // beyond it, the blocked window's button.
+      const strays = {
+        caption: async () => page.boundingBox("#box-caption"),
+        text: async () => page.boundingBox("#box-text"),
+        backdrop: async () => ({ x: 1, y: 1, width: 2, height: 2 }),
+        window: async () => page.boundingBox("#Button2"),
+      };
+      for (const [where, at] of Object.entries(strays)) {
+        for (const key of ["Enter", "Space"]) {
+          await openBox();
+          const r = await at();
+          await page.mouse.click(r.x + r.width / 2, r.y + r.height / 2);
+          assert.equal((await state(page)).focused, "box-ok", `after a press on the ${where}`);
+          await page.keyboard.press("Tab");
+          await page.keyboard.press("Shift+Tab");
+          assert.equal((await state(page)).focused, "box-ok", `Tab after a press on the ${where}`);
+          await page.keyboard.press(key);
+          await page.waitForFunction(() => document.documentElement.dataset.busy === undefined);
+          const after = await state(page);
+          assert.equal(after.box, null, `${key} after a press on the ${where}`);
+          assert.equal(after.focused, "Button1");
+          assert.deepEqual(after.fields, ["abc", "0", "1"]);
+        }
+      }
+    });
+
+    test("Ctrl+C on the box copies its caption, message and button", async () => {
+      await fresh();
+      await openBox();
+      // After a stray press on the caption too.
+      const caption = await page.boundingBox("#box-caption");
+      await page.mouse.click(caption.x + 5, caption.y + caption.height / 2);
+      await page.keyboard.press("Control+c");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => document.documentElement.dataset.busy === undefined);
+      const rule = "---------------------------\n";
+      assert.equal(
+        await readClipboard(page),
+        `${rule}ohmcalc\n${rule}'abc' is not a valid floating point value.\n${rule}OK   \n${rule}`,
+      );
+    });
+
+    test("browse mode reads each label just before its field; the box's English is marked English", async () => {
+      await fresh();
+      const order = await page.evaluate(() => [...document.querySelectorAll("#content > *")].map((e) => e.id));
+      assert.deepEqual(order, [
+        "Label1", "Edit1", "Label2", "Edit2", "Label3", "Edit3", "Button1", "Button2", "Button3",
+      ]);
+      await openBox();
+      const languages = await page.evaluate(() =>
+        ["Label1", "Button1", "box-caption", "box-text", "box-ok"].map(
+          (id) => document.getElementById(id).closest("[lang]").lang));
+      assert.deepEqual(languages, ["ru", "ru", "en", "en", "en"]);
+      await closeBox(page);
+    });
+
+    test("every calculation is said anew through the live region, which holds nothing stale", async () => {
+      await fresh();
+      // The lines added to the live region, as a screen reader is told of them.
+      await page.evaluate(() => {
+        window.said = [];
+        new MutationObserver((records) => {
+          for (const record of records) {
+            for (const node of record.addedNodes) window.said.push(node.textContent);
+          }
+        }).observe(document.getElementById("announcer"), { childList: true, subtree: true });
+      });
+      const region = () => page.evaluate(() => document.getElementById("announcer").textContent);
+      const saidAfter = async (count) => {
+        await page.waitForFunction((n) => window.said.length >= n, count);
+        return page.evaluate(() => window.said);
+      };
+      await prepare(page, ["10", "0", "40"], "Button1");
+      await page.keyboard.press("Enter");
+      assert.deepEqual(await saidAfter(1), ["Напряжение: 20"]);
+      // The same result again is said again.
+      await page.keyboard.press("Enter");
+      assert.deepEqual(await saidAfter(2), ["Напряжение: 20", "Напряжение: 20"]);
+      assert.equal(await region(), "Напряжение: 20");
+      // Typing into a field: what was said no longer holds, and goes.
+      await page.keyboard.press("Shift+Tab");
+      await page.keyboard.type("5");
+      assert.equal(await region(), "");
+      // An error is the box's to say: the region stays empty.
+      await prepare(page, ["x", "0", "40"], "Button1");
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => document.getElementById("box").open);
+      await closeBox(page);
+      assert.equal(await region(), "");
+      assert.equal((await page.evaluate(() => window.said)).length, 2);
+    });
+
+    test("the tab shows the program's icon, inline", async () => {
+      await fresh();
+      const icon = await page.evaluate(async () => {
+        const link = document.querySelector("link[rel=icon]");
+        const image = new Image();
+        image.src = link.href;
+        await image.decode();
+        return { href: link.href, width: image.naturalWidth, height: image.naturalHeight };
+      });
+      assert.deepEqual([icon.width, icon.height], [32, 32]);
+      const prefix = "data:image/png,";
+      assert.ok(icon.href.startsWith(prefix), icon.href.slice(0, 40));
+      // Each byte percent-encoded, or as the character of its code.
+      const bytes = Buffer.from(
+        icon.href.slice(prefix.length).match(/%[0-9a-fA-F]{2}|[^%]/g).map((c) =>
+          c.length === 3 ? parseInt(c.slice(1), 16) : c.charCodeAt(0)));
+      assert.deepEqual(bytes, readFileSync(path.join(repoRoot, "resources/ohmcalc-32.png")));
+    });
+
+    const printSkip =
+      engine === "webkit" ? "webkit: WebKitWebDriver has no Print Page command (\"unknown command\")" : false;
+    test("prints the window as drawn, on white", { skip: printSkip }, async () => {
+      await fresh();
+      await page.fill("#Edit1", "10");
+      const counts = countColours(await printed(page.page), {
+        desktop: [0x3a, 0x6e, 0xa5],
+        titleBar: [0x0a, 0x24, 0x6a],
+        face: [0xf0, 0xf0, 0xf0],
+      });
+      // (A sheet in the desktop's blue would be half a million pixels; a few
+      // of the title bar's shades come near it.)
+      assert.ok(counts.desktop < 1000, `no blue page: ${counts.desktop} px`);
+      // The title bar's dark end and the window's face, as on the screen.
+      assert.ok(counts.titleBar > 200, `title bar: ${counts.titleBar} px`);
+      assert.ok(counts.face > 20000, `face: ${counts.face} px`);
     });
 
     test("a focus that nothing explains selects the field's text", async () => {
@@ -538,24 +756,61 @@ for (const engine of engines) {
   });
 }
 
-// What the page shows where it cannot run: one sentence in the window's place.
-const needsJavaScript = "This calculator needs JavaScript, which is switched off in this browser.";
+// What the page shows where it cannot run: in the window's place, what it
+// needs, in Russian and in English.
+const needsJavaScript =
+  "Этому калькулятору нужен JavaScript, а в этом браузере он выключен.\n" +
+  "This calculator needs JavaScript, which is switched off in this browser.";
 const needsWebAssembly =
+  "Этому калькулятору нужен WebAssembly, а этот браузер его не даёт или он в нём выключен.\n" +
   "This calculator needs WebAssembly, which this browser does not offer or has switched off.";
+const refusedWebAssembly =
+  "Этому калькулятору нужен WebAssembly, а политика безопасности (Content-Security-Policy), " +
+  "с которой сайт отдал эту страницу, его запрещает.\n" +
+  "This calculator needs WebAssembly, which the Content-Security-Policy that the site served " +
+  "this page with does not allow.";
 
 // The visible text of the page and whether its window is drawn.
 function shown(page) {
   return page.evaluate(() => {
     const win = document.getElementById("window");
     return {
-      text: document.body.innerText.trim(),
+      // (One line break between paragraphs: engines put one or two.)
+      text: document.body.innerText.trim().replace(/\n+/g, "\n"),
       window: win !== null && getComputedStyle(win).display !== "none",
     };
   });
 }
 
+// The page as a site serves it, with a security policy of the site's own
+// that allows the page's scripts but not WebAssembly (no 'wasm-unsafe-eval');
+// a policy the page brings itself is enforced as well, never instead.
+async function serveWithPolicy(policy) {
+  const page = readFileSync(pagePath);
+  const server = createServer((request, response) => {
+    response.writeHead(200, { "content-type": "text/html; charset=utf-8", "content-security-policy": policy });
+    response.end(page);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/ohmcalc.html`, close: () => server.close() };
+}
+
 for (const engine of engines) {
   describe(`${engine}: the page where it cannot run`, () => {
+    test("with WebAssembly refused by the site's security policy it says so", async () => {
+      const site = await serveWithPolicy("script-src 'unsafe-inline'");
+      const browser = await openBrowser(engine);
+      try {
+        await browser.page.goto(site.url);
+        assert.equal(await browser.page.evaluate(() => typeof WebAssembly), "object");
+        assert.deepEqual(await shown(browser.page), { text: refusedWebAssembly, window: false });
+        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
+      } finally {
+        await browser.close();
+        site.close();
+      }
+    });
+
     test("without JavaScript it says it needs JavaScript", async () => {
       const browser = await openBrowser(engine, { javaScriptEnabled: false });
       try {
@@ -573,58 +828,10 @@ for (const engine of engines) {
         await browser.page.goto(pageUrl);
         assert.equal(await browser.page.evaluate(() => typeof WebAssembly), "undefined");
         assert.deepEqual(await shown(browser.page), { text: needsWebAssembly, window: false });
-        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready), undefined);
+        assert.equal(await browser.page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
       } finally {
         await browser.close();
       }
-    });
-  });
-}
-
-// A device pixel ratio other than 1 is set through Playwright's context,
-// which only the Chromium page object has.
-for (const engine of engines) {
-  const ratioSkip =
-    engine === "chromium" ? false : `${engine}: its page object cannot set a device pixel ratio`;
-  describe(`${engine}: the page on a screen of 120 dpi (a device pixel ratio of 1.25)`, { skip: ratioSkip }, () => {
-    let browser;
-    let page;
-    before(async () => {
-      browser = await openBrowser(engine, { deviceScaleFactor: 1.25 });
-      page = browser.page;
-      await page.open();
-    });
-    after(async () => {
-      await browser?.close();
-    });
-
-    test("keeps the window's outer size, grows the font to 14 device pixels and scales the controls", async () => {
-      const seen = await page.evaluate(() => {
-        const frame = document.getElementById("window").getBoundingClientRect();
-        const content = document.getElementById("content").getBoundingClientRect();
-        const ratio = window.devicePixelRatio;
-        const rect = (id) => {
-          const r = document.getElementById(id).getBoundingClientRect();
-          // Layout works in 1/64 CSS pixel: back in device pixels, to the nearest.
-          return [r.left - content.left, r.top - content.top, r.width, r.height].map((v) =>
-            Math.round(v * ratio));
-        };
-        return {
-          ratio,
-          frame: [frame.width * ratio, frame.height * ratio].map(Math.round),
-          fontSize: getComputedStyle(document.getElementById("Edit1")).fontSize,
-          textHeight: document.documentElement.dataset.textHeight,
-          Button1: rect("Button1"),
-          Edit3: rect("Edit3"),
-        };
-      });
-      assert.equal(seen.ratio, 1.25);
-      assert.deepEqual(seen.frame, [405, 163]);
-      assert.equal(seen.fontSize, "11.2px");
-      // "0" in DejaVu Sans Condensed at 14 pixels measures 16: every edge x 16/13.
-      assert.equal(seen.textHeight, "16");
-      assert.deepEqual(seen.Button1, [295, 30, 154, 30]);
-      assert.deepEqual(seen.Edit3, [128, 108, 149, 24]);
     });
   });
 }

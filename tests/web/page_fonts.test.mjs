@@ -1,8 +1,8 @@
 // The page in any font and contrast, in each engine: whatever font the
 // browser draws the window in (the stand-in DejaVu Sans Condensed, the
-// browser's default sans-serif, only Liberation Sans) and in forced-colours
-// mode, no label runs into its field and every caption fits inside its
-// control.
+// browser's default sans-serif, only Liberation Sans), in forced-colours
+// mode and with a minimum font size set in the browser, no label runs into
+// its field and every caption fits inside its control.
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -76,7 +76,28 @@ const conditions = [
   { name: "with the browser's default sans-serif", family: "sans-serif" },
   { name: "with only Liberation Sans", family: '"Liberation Sans"' },
   { name: "in forced-colours mode", forcedColors: true },
+  { name: "with a minimum font size of 18", minimumFontSize: 18 },
 ];
+
+// The font drawn at 18 pixels measures 21 (DejaVu Sans Condensed's cell of
+// 1.164 em): the controls are placed as the density rule scales them, by
+// 21 / 13, each edge rounded, and the client area scrolls to reach them.
+function scaledBy21(page) {
+  return page.evaluate(() => {
+    const content = document.getElementById("content").getBoundingClientRect();
+    const client = document.getElementById("client");
+    const rect = (id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return [r.left - content.left, r.top - content.top, r.width, r.height].map(Math.round);
+    };
+    return {
+      textHeight: document.documentElement.dataset.textHeight,
+      Edit1: rect("Edit1"),
+      Button3: rect("Button3"),
+      scrollBars: [client.scrollWidth > client.clientWidth, client.scrollHeight > client.clientHeight],
+    };
+  });
+}
 
 let folder;
 before(() => {
@@ -88,10 +109,10 @@ after(() => {
 
 for (const engine of engines) {
   describe(`${engine}: the page in any font and contrast`, () => {
-    for (const { name, family, forcedColors = false } of conditions) {
+    for (const { name, family, forcedColors = false, minimumFontSize = 0 } of conditions) {
       const skip = engine === "webkit" && forcedColors ? webkitHasNoForcedColors : false;
       test(name, { skip }, async (t) => {
-        const browser = await openBrowser(engine, { forcedColors });
+        const browser = await openBrowser(engine, { forcedColors, minimumFontSize });
         try {
           await browser.page.open(family ? pageInFont(folder, family) : pageUrl);
           const geometry = await textGeometry(browser.page);
@@ -116,6 +137,18 @@ for (const engine of engines) {
           await t.test("no label overlaps its field and every caption fits inside its control", () => {
             assert.deepEqual(overlaps(geometry.controls), []);
           });
+          if (minimumFontSize) {
+            const scaled = await scaledBy21(browser.page);
+            await t.test("the controls are scaled for the font as drawn", () => {
+              // Edit1 (104, 24, 121) and Button3 (240, 88, 125 x 25): edges x 21/13.
+              assert.deepEqual(scaled, {
+                textHeight: "21",
+                Edit1: [168, 39, 195, 29],
+                Button3: [388, 142, 202, 41],
+                scrollBars: [true, true],
+              });
+            });
+          }
         } finally {
           await browser.close();
         }

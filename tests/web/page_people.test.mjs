@@ -162,40 +162,33 @@ describe("with a screen reader", () => {
     }
   });
 
-  test("a calculation's new value is said once through a polite live region", async () => {
+  test("every calculation's value is said through a polite live region, which keeps nothing stale", async () => {
     const { context, page } = await open({ viewport: { width: 460, height: 220 } });
     try {
       assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "" }]);
       await page.evaluate(() => {
-        window.announcements = 0;
+        window.additions = 0;
         new MutationObserver((records) => {
-          window.announcements += records.length;
-        }).observe(document.getElementById("announcer"), {
-          subtree: true,
-          childList: true,
-          characterData: true,
-        });
+          window.additions += records.filter((r) => r.addedNodes.length > 0).length;
+        }).observe(document.getElementById("announcer"), { subtree: true, childList: true });
       });
+      const saidTimes = (n) => page.waitForFunction((count) => window.additions >= count, n);
       await page.fill("#Edit1", "10");
       await page.fill("#Edit3", "40");
       await page.click("#Button1");
-      await settled(page);
+      await saidTimes(1);
       assert.equal(await field(page, "Edit2"), "20");
       assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "Напряжение: 20" }]);
-      assert.equal(await page.evaluate(() => window.announcements), 1);
 
-      // The same calculation again writes nothing new: nothing is said.
+      // The same calculation again, the same words: said again, as a new
+      // addition to the region.
       await page.click("#Button1");
-      await settled(page);
-      assert.equal(await page.evaluate(() => window.announcements), 1);
+      await saidTimes(2);
       assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "Напряжение: 20" }]);
 
-      // A field written back to a text it held before is said anew.
+      // An edit makes the words stale: the region empties.
       await page.fill("#Edit2", "7");
-      await page.click("#Button1");
-      await settled(page);
-      assert.equal(await page.evaluate(() => window.announcements), 2);
-      assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "Напряжение: 20" }]);
+      assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "" }]);
 
       // An error stays the alert box it is, and is not said in the region.
       await page.fill("#Edit1", "x");
@@ -204,7 +197,8 @@ describe("with a screen reader", () => {
       assert.equal(await page.getAttribute("#box", "role"), "alertdialog");
       await page.click("#box-ok");
       await settled(page);
-      assert.equal(await page.evaluate(() => window.announcements), 2);
+      assert.equal(await page.evaluate(() => window.additions), 2);
+      assert.deepEqual(await liveRegion(page), [{ live: "polite", text: "" }]);
     } finally {
       await context.close();
     }

@@ -108,6 +108,8 @@ Module["heart"] = () => {
         return kind === "setText" ? { kind, control, text } : { kind, text, caption };
       });
     },
+    boxCopyText: (caption, text) =>
+      answer(withTexts(_ohm_box_copy_text, [], [caption, text])).text(),
     loadNumberFormat: () => String.fromCharCode(_ohm_load_number_format()),
     applicationTitle: () => answer(_ohm_application_title()).text(),
   };

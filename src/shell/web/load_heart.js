@@ -13,9 +13,10 @@ function wasmBytes(text) {
 }
 
 async function loadHeart() {
-  // Without WebAssembly (some locked-down browsers switch it off) there is no
-  // window heart: the page's script waits for one that never comes.
-  if (typeof WebAssembly !== "object") {
+  // Without WebAssembly (some locked-down browsers switch it off, a site's
+  // security policy can refuse it) there is no window heart: the page's
+  // script waits for one that never comes (mark_runnable.js says why).
+  if (!document.documentElement.classList.contains("runs")) {
     return new Promise(() => {});
   }
   const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes) });

@@ -14,23 +14,13 @@
   document.title = layout.caption;
   document.getElementById("title").textContent = layout.caption;
 
-  // The screen's density as the window heart means it: the pixels per inch
-  // of the pixels the window is drawn in. A CSS pixel is 1/96 inch by
-  // definition and the browser draws it with devicePixelRatio device pixels
-  // (the system's display scale and the page's zoom together), so the device
-  // pixels lie at 96 x devicePixelRatio per inch. The heart works in those
-  // pixels, as the desktop programs do; the page sets its sizes in CSS
-  // pixels, each the heart's figure divided by the ratio. At a ratio of 1
-  // both are the same.
-  //
-  // A hand-held touch screen is the exception: its pixel ratio is how the
-  // phone is made, not a display scale its user chose, and its CSS pixel is
-  // already the size its own programs draw at. There the window is drawn at
-  // its stored layout (a ratio of 1) and scaled as a whole to the width.
-  const handHeld = matchMedia("(pointer: coarse) and (hover: none)").matches;
-  const ratio = handHeld ? 1 : window.devicePixelRatio || 1;
-  const density = Math.round(96 * ratio);
-  const css = (devicePixels) => `${devicePixels / ratio}px`;
+  // The screen's density is CSS's own, 96 pixels per inch, whatever the
+  // device pixel ratio: the system's display scale and the page's zoom draw
+  // the same layout larger and with more pixels, as a Wayland output scale
+  // does for the desktop program, and the window is never clipped by them.
+  // The heart's pixels are CSS pixels.
+  const density = 96;
+  const css = (pixels) => `${pixels}px`;
 
   // The window's outer size is never scaled; its font follows the density.
   const frame = document.getElementById("window");
@@ -72,22 +62,29 @@
   const fields = ofKind("field");
   const buttons = ofKind("button");
   const labels = ofKind("label");
-  // The document's order is the tab order, for anything that walks it; the
-  // controls that take no focus come after.
+  // The document's order is the tab order, for anything that walks it, with
+  // each label just before the field it names, so that a screen reader's
+  // browse mode reads every row's label with its field, once. What takes no
+  // focus and names nothing comes after.
   const tabStops = new Set(layout.tabRing);
+  const labelIndexOf = new Map(
+    layout.controls.flatMap((c, index) => (c.labelFor >= 0 ? [[c.labelFor, index]] : [])));
   for (const index of layout.tabRing) {
+    if (labelIndexOf.has(index)) {
+      content.append(controls[labelIndexOf.get(index)]);
+    }
     content.append(controls[index]);
   }
-  controls.forEach((element, index) => {
-    if (!tabStops.has(index)) {
+  controls.forEach((element) => {
+    if (!element.parentNode) {
       content.append(element);
     }
   });
 
   // Places the controls for the font the browser delivers: the height of "0"
-  // in it and the widths of the captions, measured here in the heart's
-  // pixels; the rule is the heart's, and so is how far a caption wider than
-  // its control's room is condensed.
+  // in it and the widths of the captions, measured here; the rule is the
+  // heart's, and so is how far a caption wider than its control's room is
+  // condensed.
   async function placeControls() {
     // The font from its longhand properties: the `font` shorthand reads
     // empty where the browser overrides the page's colours (forced colours),
@@ -95,14 +92,27 @@
     const style = getComputedStyle(labels[0]);
     const fontAt = (size) =>
       [style.fontStyle, style.fontWeight, `${size}px`, style.fontFamily].join(" ");
-    const size = parseFloat(style.fontSize);
-    const font = fontAt(size);
+    const asked = parseFloat(style.fontSize);
     try {
-      await document.fonts.load(font, "0");
+      await document.fonts.load(fontAt(asked), "0");
     } catch (e) {
       // A font that cannot load leaves the fallback, measured the same way.
     }
     const context = document.createElement("canvas").getContext("2d");
+    // The size the text is drawn at, which a minimum font size set in the
+    // browser raises above the size asked for (and Firefox reports as the
+    // size asked for): the labels' captions as drawn against their widths
+    // in the canvas at the size asked for.
+    context.font = fontAt(asked);
+    const drawnWidth = labels.reduce(
+      (sum, label) => sum + label.firstChild.getBoundingClientRect().width, 0);
+    const askedWidth = labels.reduce(
+      (sum, label) => sum + context.measureText(label.textContent).width, 0);
+    const stretch = drawnWidth / askedWidth;
+    // Within the rounding of layout to its fraction of a pixel it is the
+    // size asked for.
+    const size = Math.abs(stretch - 1) < 0.01 ? asked : Math.round(asked * stretch * 4) / 4;
+    const font = fontAt(size);
     // The cell height of "0" from the font's own ascent and descent. Engines
     // round each to whole pixels at the size they are asked for, Firefox
     // upwards (DejaVu Sans Condensed's 10.2 + 2.6 at 11 px gives it 11 + 3),
@@ -112,17 +122,17 @@
     context.font = fontAt(size * magnified);
     const metrics = context.measureText("0");
     const textHeight = Math.round(
-      ((metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / magnified) * ratio);
+      (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / magnified);
     // Widths at the font's own size: what the browser draws.
     context.font = font;
     const widths = new Map();
     const captionWidth = (caption) => {
       widths.set(caption, context.measureText(caption).width);
-      return Math.round(widths.get(caption) * ratio);
+      return Math.round(widths.get(caption));
     };
     const buttonStyle = getComputedStyle(buttons[0]);
     const buttonFrame = Math.ceil(
-      (parseFloat(buttonStyle.borderLeftWidth) + parseFloat(buttonStyle.paddingLeft)) * ratio);
+      parseFloat(buttonStyle.borderLeftWidth) + parseFloat(buttonStyle.paddingLeft));
     const placed = heart.placeControls(textHeight, captionWidth, buttonFrame);
     placed.controls.forEach((rect, index) => {
       const style = controls[index].style;
@@ -238,13 +248,18 @@
   }
 
   // A paste into a field keeps what the heart's rule keeps of the text (the
-  // first line), replacing the selection as a paste does.
+  // first line), replacing the selection as a paste does. A text the rule
+  // keeps whole is the browser's own paste; any other goes in through the
+  // field's own editing, as typed text does, so that Ctrl+Z takes it back.
   for (const field of fields) {
     field.addEventListener("paste", (event) => {
+      const pasted = event.clipboardData.getData("text/plain");
+      const kept = heart.pastedFieldText(pasted);
+      if (kept === pasted && !/[\r\n]/.test(pasted)) {
+        return;
+      }
       event.preventDefault();
-      const kept = heart.pastedFieldText(event.clipboardData.getData("text/plain"));
-      field.setRangeText(kept, field.selectionStart, field.selectionEnd, "end");
-      field.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", data: kept }));
+      document.execCommand("insertText", false, kept);
     });
   }
 
@@ -307,7 +322,11 @@
   let pushed = -1;
 
   document.addEventListener("keydown", (event) => {
-    if (box.open || event.isComposing) {
+    if (box.open) {
+      boxKey(event);
+      return;
+    }
+    if (event.isComposing) {
       return;
     }
     const focused = indexOf(document.activeElement);
@@ -365,34 +384,83 @@
 
   // Shows one box and resolves when the user has closed it. While it is
   // open the rest of the page is inert: it takes no input.
+  const boxOk = document.getElementById("box-ok");
+  let boxCopy = "";
   function showBox(caption, text) {
     document.getElementById("box-caption").textContent = caption;
     document.getElementById("box-text").textContent = text;
+    boxCopy = heart.boxCopyText(caption, text);
     return new Promise((resolve) => {
       box.addEventListener("close", () => resolve(), { once: true });
       box.showModal();
-      document.getElementById("box-ok").focus();
+      boxOk.focus();
     });
   }
-  document.getElementById("box-ok").addEventListener("click", () => box.close());
-
-  // The label that names each field, for saying which field a calculation
-  // wrote.
-  const labelOf = new Map(
-    layout.controls.filter((c) => c.labelFor >= 0).map((c) => [c.labelFor, c.text]));
-  const announcer = document.getElementById("announcer");
-  // Says the fields a calculation changed, once, through the polite live
-  // region: a new text node each time, so the same words said anew (a field
-  // written back to a value it held before) are still an addition.
-  function announce(changes) {
-    if (changes.length === 0) {
-      return;
+  boxOk.addEventListener("click", () => box.close());
+  // The keyboard stays with the box's one button: a press on the box, its
+  // backdrop or the blocked window moves no focus, and a focus that lands
+  // elsewhere all the same goes back to OK.
+  document.addEventListener("mousedown", (event) => {
+    if (box.open && event.target !== boxOk) {
+      event.preventDefault();
     }
-    const words = changes.map(({ control, text }) => {
-      const label = labelOf.get(control);
-      return label ? `${label}: ${text}` : text;
-    });
-    announcer.replaceChildren(words.join(". "));
+  }, true);
+  document.addEventListener("focusin", () => {
+    if (box.open && document.activeElement !== boxOk) {
+      boxOk.focus();
+    }
+  }, true);
+  // Tab and Shift+Tab stay on OK, Enter answers the box as OK does, and
+  // Ctrl+C (or Ctrl+Insert) copies the whole box: caption, message, button.
+  function boxKey(event) {
+    const copy = event.key === "Insert" || event.code === "KeyC" || event.key.toLowerCase() === "c";
+    if (event.key === "Tab") {
+      event.preventDefault();
+      boxOk.focus();
+    } else if (event.key === "Enter" && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      box.close();
+    } else if (copy && event.ctrlKey && !event.altKey && !event.shiftKey) {
+      event.preventDefault();
+      copyBox();
+    }
+  }
+  // The copy goes through the browser's own copy command, whose event takes
+  // the box's text in place of a selection.
+  function copyBox() {
+    const put = (event) => {
+      event.preventDefault();
+      event.clipboardData.setData("text/plain", boxCopy);
+    };
+    document.addEventListener("copy", put, true);
+    try {
+      document.execCommand("copy");
+    } finally {
+      document.removeEventListener("copy", put, true);
+    }
+  }
+
+  const announcer = document.getElementById("announcer");
+  // Says what a calculation wrote through the polite live region, on every
+  // calculation, also when the words are the ones already said: the region
+  // is emptied and filled a moment later with a new line, which a screen
+  // reader takes for an addition. It is emptied again as soon as a field is
+  // edited or the next calculation starts, so that it never holds words the
+  // window no longer shows.
+  let announcing;
+  function announce(words) {
+    clearTimeout(announcing);
+    announcer.replaceChildren();
+    if (words) {
+      announcing = setTimeout(() => {
+        const line = document.createElement("p");
+        line.textContent = words;
+        announcer.append(line);
+      }, 100);
+    }
+  }
+  for (const field of fields) {
+    field.addEventListener("input", () => announce(""));
   }
 
   let running = false;
@@ -405,20 +473,22 @@
     // focus included: a box's close event arrives a task after it closes.
     document.documentElement.dataset.busy = "true";
     try {
+      announce("");
       const effects = heart.click(button, fields.map((field) => field.value));
-      const changes = [];
+      const written = [];
       for (const effect of effects) {
         if (effect.kind === "setText") {
           const field = controls[effect.control];
           if (field.value !== effect.text) {
-            changes.push(effect);
+            field.value = effect.text;
           }
-          field.value = effect.text;
+          const label = labelIndexOf.get(effect.control);
+          written.push(label === undefined ? effect.text : `${layout.controls[label].text}: ${effect.text}`);
         } else {
           await showBox(effect.caption, effect.text);
         }
       }
-      announce(changes);
+      announce(written.join(". "));
     } finally {
       running = false;
       // The focus stays on (and returns to) the clicked button.

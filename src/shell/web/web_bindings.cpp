@@ -17,6 +17,7 @@
 // report's box holds the calculation up.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -36,6 +37,7 @@
 #include "form/focus_tracker.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
+#include "shell/common/box_copy_text.h"
 #include "shell/common/click_effects.h"
 
 namespace {
@@ -343,7 +345,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_pasted_field_text(const char* paste
 // A click on control `button` with the fields holding the three texts: the
 // number of effects, then each in order as its kind ("report", "error" or
 // "setText"), the control written (-1 for a box), its text and its caption
-// (empty but for a box).
+// (empty but for a box). A result the field held already comes as its field
+// written with the text it holds.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1, int length1,
                                                    const char* text2, int length2,
                                                    const char* text3, int length3) {
@@ -363,6 +366,17 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1
                            }
                            effects.push_back(effect);
                          });
+    // A calculation that gave the result its field held already wrote
+    // nothing; it is still said, as every calculation's result is: its
+    // field as it stands.
+    const ohm::ClickHandler handler = ohm::StoredLayout().Control(*control).onClick;
+    const bool answered = std::any_of(effects.begin(), effects.end(), [](const auto& effect) {
+      return effect.kind != ohm::shell::ClickEffect::Kind::kReportBox;
+    });
+    if (const std::optional<ControlId> target = ohm::TForm1::TargetOf(handler);
+        target && !answered) {
+      effects.push_back(ohm::shell::ClickEffect::FieldWritten(*target, fields.Text(*target)));
+    }
   }
   Answer& answer = NewAnswer();
   answer.Int(static_cast<int>(effects.size()));
@@ -371,6 +385,15 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1
     answer.Text(EffectKind(effect.kind)).Int(written ? ToIndex(effect.field) : -1);
     answer.OwnText(std::move(effect.text)).OwnText(std::move(effect.caption));
   }
+  return answer.Words();
+}
+
+// What Ctrl+C on the box with this caption and text copies.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_box_copy_text(const char* caption, int captionLength,
+                                                           const char* text, int textLength) {
+  Answer& answer = NewAnswer();
+  answer.OwnText(ohm::shell::BoxCopyText(PageText(caption, captionLength),
+                                         PageText(text, textLength), {"OK"}, "\n"));
   return answer.Words();
 }
 
