@@ -128,6 +128,8 @@ QFont FormWindow::WindowFont(int density) {
 
 FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
+  // The scroll area's viewport goes with it, when nothing here may be asked.
+  viewport_->removeEventFilter(this);
   // The scroll area must not delete the content widget, a member of ours.
   scrollArea_.takeWidget();
 }
@@ -232,7 +234,8 @@ void FormWindow::BuildControls() {
   scrollArea_.setFocusPolicy(Qt::NoFocus);
   scrollArea_.setBackgroundRole(QPalette::Window);
   scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
-  scrollArea_.viewport()->installEventFilter(this);
+  viewport_ = scrollArea_.viewport();
+  viewport_->installEventFilter(this);
   scrollArea_.setWidgetResizable(false);
   scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollArea_.setWidget(&content_);
@@ -328,10 +331,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == scrollArea_.viewport()) {
+  if (watched == viewport_) {
     if (event->type() == QEvent::Resize) {
-      Handle(MakeEventAt(EventKind::Resize, scrollArea_.viewport()->width(),
-                         scrollArea_.viewport()->height()));
+      Handle(MakeEventAt(EventKind::Resize, viewport_->width(), viewport_->height()));
     }
     return false;
   }
