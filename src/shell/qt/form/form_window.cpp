@@ -128,8 +128,12 @@ QFont FormWindow::WindowFont(int density) {
 
 FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
-  // The scroll area's viewport goes with it, when nothing here may be asked.
+  // The controls and the viewport go after this body, when nothing here may
+  // be asked any more: their events are not this window's from now on.
   viewport_->removeEventFilter(this);
+  for (const ControlId id : kTabRing) {
+    Control(id)->removeEventFilter(this);
+  }
   // The scroll area must not delete the content widget, a member of ours.
   scrollArea_.takeWidget();
 }
