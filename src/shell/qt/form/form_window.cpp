@@ -128,6 +128,12 @@ QFont FormWindow::WindowFont(int density) {
 
 FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
+  // The controls and the viewport go after this body, when nothing here may
+  // be asked any more: their events are not this window's from now on.
+  viewport_->removeEventFilter(this);
+  for (const ControlId id : kTabRing) {
+    Control(id)->removeEventFilter(this);
+  }
   // The scroll area must not delete the content widget, a member of ours.
   scrollArea_.takeWidget();
 }
@@ -232,7 +238,8 @@ void FormWindow::BuildControls() {
   scrollArea_.setFocusPolicy(Qt::NoFocus);
   scrollArea_.setBackgroundRole(QPalette::Window);
   scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
-  scrollArea_.viewport()->installEventFilter(this);
+  viewport_ = scrollArea_.viewport();
+  viewport_->installEventFilter(this);
   scrollArea_.setWidgetResizable(false);
   scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollArea_.setWidget(&content_);
@@ -328,10 +335,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (watched == scrollArea_.viewport()) {
+  if (watched == viewport_) {
     if (event->type() == QEvent::Resize) {
-      Handle(MakeEventAt(EventKind::Resize, scrollArea_.viewport()->width(),
-                         scrollArea_.viewport()->height()));
+      Handle(MakeEventAt(EventKind::Resize, viewport_->width(), viewport_->height()));
     }
     return false;
   }
