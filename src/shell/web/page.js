@@ -1,6 +1,8 @@
 // The page's part of the window: it builds the controls from the window
 // heart's layout, hands every key, focus change and click to the heart's
-// rules and carries out what they answer. It decides nothing itself.
+// rules and carries out what they answer. What it still decides itself is
+// what the heart has no rule for yet: the document's order, the box's keys
+// as a message box keeps them, and the words a screen reader is given.
 "use strict";
 
 (async () => {
