@@ -107,6 +107,34 @@ trap unmount_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# A run killed outright (SIGKILL: no trap runs) leaves its mounts behind, this
+# folder's among them: they are undone before anything is removed, and nothing
+# is removed while a mount stays under it (rm would go through it).
+clear_stale_mounts() {
+  local at
+  for into in "$root" "$root.new"; do
+    [ -d "$into" ] && stop_root_processes "$into"
+  done
+  while read -r at; do
+    umount "$at" 2>/dev/null || umount -l "$at"
+  done < <(findmnt -rn -o TARGET | grep -F "$cache/" | sort -r)
+}
+remove_root() { # remove_root FOLDER
+  if findmnt -rn -o TARGET | grep -qF "$1/"; then
+    echo "win32: $1 still has mounts; it is not removed" >&2
+    exit 1
+  fi
+  rm -rf --one-file-system "$1"
+}
+mkdir -p "$cache"
+# One run at a time uses the root: another waits for it.
+exec 8>"$cache/win32-root.lock"
+if ! flock -n 8; then
+  echo "win32: waiting for another run that uses $root"
+  flock 8
+fi
+clear_stale_mounts
+
 mount_system() { # what apt, Wine and the tests need of the system in a root
   local into=$1
   mount_in "$into" proc /proc -t proc
@@ -121,8 +149,7 @@ mount_system() { # what apt, Wine and the tests need of the system in a root
 stamp=$( (cat "$packages"; sed -n '/^make_root() {/,/^}/p' "$0") | sha256sum | cut -c1-16)
 make_root() {
   local new=$root.new
-  rm -rf "$new"
-  mkdir -p "$cache"
+  remove_root "$new"
   step "debootstrap $suite (amd64) into $new"
   debootstrap --arch=amd64 --variant=minbase "$suite" "$new" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
     { tail -n 30 "$cache/debootstrap.log" >&2; exit 1; }
@@ -161,7 +188,7 @@ EOF
   done
   mounts=()
   echo "$stamp" >"$new/.ohmcalc-root"
-  rm -rf "$root"
+  remove_root "$root"
   mv "$new" "$root"
 }
 if [ "$(cat "$root/.ohmcalc-root" 2>/dev/null)" = "$stamp" ]; then
