@@ -204,9 +204,11 @@ step "build: the win32 preset (Wine as its emulator), the native batch tool"
 # there); this machine's first python3 may be one of its own.
 cmake --preset win32 -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+# CI=true in the root whoever runs the stage: a harness that misses a tool
+# there fails rather than skips, as the root is made to hold every tool.
 in_root() { # in_root COMMAND...: in the worktree, in the root, with a clean environment
   chroot "$root" /usr/bin/env -i HOME=/root USER=root PATH=/usr/local/bin:/usr/bin:/bin \
-    LANG="${LANG_IN_ROOT:-C.UTF-8}" CI="${CI:-}" ${DISPLAY_IN_ROOT:+DISPLAY="$DISPLAY_IN_ROOT"} \
+    LANG="${LANG_IN_ROOT:-C.UTF-8}" CI=true ${DISPLAY_IN_ROOT:+DISPLAY="$DISPLAY_IN_ROOT"} \
     /bin/bash -c 'cd "$0" && exec "$@"' "$src" "$@"
 }
 if [ "$mode" = run ]; then
