@@ -26,12 +26,7 @@ int ScreenDensity() {
   return density;
 }
 
-Event EventOf(EventKind kind, std::optional<ControlId> control = std::nullopt) {
-  Event event;
-  event.kind = kind;
-  event.control = control ? static_cast<std::int32_t>(IndexOf(*control)) : kNoControl;
-  return event;
-}
+std::int32_t IndexOfControl(ControlId id) { return static_cast<std::int32_t>(IndexOf(id)); }
 
 }  // namespace
 
@@ -83,7 +78,7 @@ TForm1Window::TForm1Window(TApplication& application)
   window_.reset(handle_);
   CreateControls();
   // The controls exist: the heart places them for the window's font.
-  Dispatch(EventOf(EventKind::Start));
+  Dispatch(MakeEvent(EventKind::Start));
 }
 
 TForm1Window::~TForm1Window() = default;
@@ -139,14 +134,10 @@ Size TForm1Window::TextExtent(Face face, std::string_view text) const {
     return application_.TextExtent(face, text);
   }
   // The window's texts are the layout's captions: drawn in ANSI.
-  const std::string ansi = Utf8ToAnsi(text);
   HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, font_.get());
-  SIZE size{};
-  GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
-  SelectObject(dc, old);
+  const Size extent = TextExtentIn(dc, font_.get(), Utf8ToAnsi(text));
   ReleaseDC(nullptr, dc);
-  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  return extent;
 }
 
 BoxFrame TForm1Window::BoxFrameFor(BoxKind kind) const { return application_.BoxFrameFor(kind); }
@@ -192,21 +183,22 @@ bool TForm1Window::InputNotice(const MSG& message) {
   switch (message.message) {
     case WM_LBUTTONDOWN:
       // The press gives the control the focus while it is dispatched.
-      Dispatch(EventOf(EventKind::MousePress, target));
+      Dispatch(MakeEvent(EventKind::MousePress, IndexOfControl(*target)));
       return false;
     case WM_LBUTTONUP:
-      Dispatch(EventOf(EventKind::MouseRelease, target));
+      Dispatch(MakeEvent(EventKind::MouseRelease, IndexOfControl(*target)));
       return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-      Event key = EventOf(down ? EventKind::KeyPress : EventKind::KeyRelease, target);
+      // Bit 30: the key was down before, a repeat of a key held.
+      Event key = MakeEvent(down ? EventKind::KeyPress : EventKind::KeyRelease,
+                            IndexOfControl(*target),
+                            down && (message.lParam & (1 << 30)) != 0 ? 1 : 0);
       key.key = KeyCodeOf(message.wParam);
       key.modifiers = HeldModifiers();
-      // Bit 30: the key was down before, a repeat of a key held.
-      key.number = down && (message.lParam & (1 << 30)) != 0 ? 1 : 0;
       return !Dispatch(key);
     }
     default:
@@ -303,12 +295,11 @@ void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
     // Why it came is the heart's to know: it saw the key, press or
     // activation that brought it.
-    Event focus = EventOf(EventKind::FocusIn, control);
-    focus.number = static_cast<std::int32_t>(FocusReason::Unknown);
-    Dispatch(focus);
+    Dispatch(MakeEvent(EventKind::FocusIn, IndexOfControl(*control),
+                       static_cast<std::int32_t>(FocusReason::Unknown)));
   } else if (code == BN_CLICKED) {
     // A mouse click on the button (the keys' clicks are the heart's own).
-    Dispatch(EventOf(EventKind::Click, control));
+    Dispatch(MakeEvent(EventKind::Click, IndexOfControl(*control)));
   }
 }
 
@@ -356,10 +347,8 @@ void TForm1Window::UpdateScrollBars() {
   }
   GetClientRect(handle_, &client);
   updatingScrollBars_ = false;
-  Event resized = EventOf(EventKind::Resize);
-  resized.x = static_cast<int>(client.right);
-  resized.y = static_cast<int>(client.bottom);
-  Dispatch(resized);
+  Dispatch(MakeEventAt(EventKind::Resize, static_cast<int>(client.right),
+                       static_cast<int>(client.bottom)));
   // The bars may have moved with their range: they show where the content is.
   SetScrollPos(handle_, SB_HORZ, scrollX_, TRUE);
   SetScrollPos(handle_, SB_VERT, scrollY_, TRUE);
@@ -404,10 +393,7 @@ void TForm1Window::Scroll(int bar, WPARAM request) {
   } else {
     ScrollContentTo(scrollX_, position);
   }
-  Event scrolled = EventOf(EventKind::Scrolled);
-  scrolled.x = scrollX_;
-  scrolled.y = scrollY_;
-  Dispatch(scrolled);
+  Dispatch(MakeEventAt(EventKind::Scrolled, scrollX_, scrollY_));
 }
 
 void TForm1Window::ScrollContentTo(int x, int y) {
@@ -454,19 +440,19 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        Dispatch(EventOf(EventKind::Deactivate));
+        Dispatch(MakeEvent(EventKind::Deactivate));
         break;
       }
       // The focus goes to a control of the window, not to the window itself.
       if (HIWORD(wParam) == 0) {
-        Dispatch(EventOf(EventKind::Activate));
+        Dispatch(MakeEvent(EventKind::Activate));
         return 0;
       }
       break;
     case WM_SETFOCUS:
       // The window itself was given the focus (a box closed, the system
       // activated it): it goes on to its control, as on an activation.
-      Dispatch(EventOf(EventKind::Activate));
+      Dispatch(MakeEvent(EventKind::Activate));
       return 0;
     case WM_PAINT:
       Paint();
