@@ -28,10 +28,6 @@ namespace {
 // The font the platform's boxes draw their text in.
 QFont BoxFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The window the boxes belong to: the active one, else the program's shown
 // main window (none while the program starts).
 QWidget* BoxOwner() {
@@ -204,7 +200,7 @@ std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& req
 
 Size BoxTextExtent(std::string_view text) {
   const QFontMetrics metrics(BoxFont());
-  return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
+  return {metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height()};
 }
 
 BoxFrame MeasureBoxFrame() {

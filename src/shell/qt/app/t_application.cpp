@@ -75,18 +75,16 @@ void ReleaseMouseGrab() {
 }  // namespace
 
 void TApplication::HandleError(const std::exception_ptr& error) {
-  try {
-    for (const Command& command : boxes_.HandleError(error)) {
-      Apply(command);
-    }
-  } catch (...) {
-    // The reporting has no failures of its own: the program goes on.
-  }
+  ApplyAll([&] { return boxes_.HandleError(error); });
 }
 
 void TApplication::ShowError(const Exception& error) {
+  ApplyAll([&] { return boxes_.ShowError(error); });
+}
+
+void TApplication::ApplyAll(const std::function<std::vector<Command>()>& decide) {
   try {
-    for (const Command& command : boxes_.ShowError(error)) {
+    for (const Command& command : decide()) {
       Apply(command);
     }
   } catch (...) {

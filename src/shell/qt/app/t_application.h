@@ -15,7 +15,9 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "form/window_controller.h"
@@ -58,6 +60,8 @@ class TApplication : public QObject, private BoxShell {
  private:
   [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
   [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
+  // Carries out the box commands that `decide` answers, in order. Never throws.
+  void ApplyAll(const std::function<std::vector<Command>()>& decide);
 
   QApplication& application_;
   QString title_;
