@@ -26,8 +26,6 @@ int ScreenDensity() {
   return density;
 }
 
-std::int32_t IndexOfControl(ControlId id) { return static_cast<std::int32_t>(IndexOf(id)); }
-
 }  // namespace
 
 TForm1Window::TForm1Window(TApplication& application)
@@ -149,16 +147,16 @@ int TForm1Window::ButtonFrame() const {
   return GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER);
 }
 
-std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
+std::int32_t TForm1Window::ControlOf(HWND window) const {
   // The control that owns the window: the window itself or one of its parents.
   for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
     for (std::size_t i = 0; i < kControlCount; ++i) {
       if (controls_[i] == w) {
-        return ControlAt(i);
+        return static_cast<std::int32_t>(i);
       }
     }
   }
-  return std::nullopt;
+  return kNoControl;
 }
 
 bool TForm1Window::Dispatch(const Event& event) {
@@ -176,17 +174,17 @@ bool TForm1Window::Dispatch(const Event& event) {
 }
 
 bool TForm1Window::InputNotice(const MSG& message) {
-  const std::optional<ControlId> target = ControlOf(message.hwnd);
-  if (!target) {
+  const std::int32_t target = ControlOf(message.hwnd);
+  if (target == kNoControl) {
     return false;
   }
   switch (message.message) {
     case WM_LBUTTONDOWN:
       // The press gives the control the focus while it is dispatched.
-      Dispatch(MakeEvent(EventKind::MousePress, IndexOfControl(*target)));
+      Dispatch(MakeEvent(EventKind::MousePress, target));
       return false;
     case WM_LBUTTONUP:
-      Dispatch(MakeEvent(EventKind::MouseRelease, IndexOfControl(*target)));
+      Dispatch(MakeEvent(EventKind::MouseRelease, target));
       return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -194,8 +192,7 @@ bool TForm1Window::InputNotice(const MSG& message) {
     case WM_SYSKEYUP: {
       const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
       // Bit 30: the key was down before, a repeat of a key held.
-      Event key = MakeEvent(down ? EventKind::KeyPress : EventKind::KeyRelease,
-                            IndexOfControl(*target),
+      Event key = MakeEvent(down ? EventKind::KeyPress : EventKind::KeyRelease, target,
                             down && (message.lParam & (1 << 30)) != 0 ? 1 : 0);
       key.key = KeyCodeOf(message.wParam);
       key.modifiers = HeldModifiers();
@@ -287,19 +284,19 @@ HFONT TForm1Window::CaptionFont(std::size_t index) const {
 
 void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto child = reinterpret_cast<HWND>(lParam);
-  const std::optional<ControlId> control = ControlOf(child);
-  if (!control) {
+  const std::int32_t control = ControlOf(child);
+  if (control == kNoControl) {
     return;
   }
   const UINT code = HIWORD(wParam);
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
     // Why it came is the heart's to know: it saw the key, press or
     // activation that brought it.
-    Dispatch(MakeEvent(EventKind::FocusIn, IndexOfControl(*control),
-                       static_cast<std::int32_t>(FocusReason::Unknown)));
+    Dispatch(
+        MakeEvent(EventKind::FocusIn, control, static_cast<std::int32_t>(FocusReason::Unknown)));
   } else if (code == BN_CLICKED) {
     // A mouse click on the button (the keys' clicks are the heart's own).
-    Dispatch(MakeEvent(EventKind::Click, IndexOfControl(*control)));
+    Dispatch(MakeEvent(EventKind::Click, control));
   }
 }
 
@@ -467,9 +464,9 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       Scroll(SB_VERT, wParam);
       return 0;
     case WM_CLOSE:
-      // The main window's close ends the program; the window stays until the
-      // shutdown hides and destroys it.
-      application_.Terminate();
+      // The main window's close ends the program (the quit message ends the
+      // loop); the window stays until the shutdown hides and destroys it.
+      PostQuitMessage(0);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -83,7 +83,6 @@ TApplication::TApplication() {
   if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.style = 0;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = instance;
     // The task-bar button's icon, set once here: the system takes the small
@@ -179,8 +178,6 @@ void TApplication::ProcessMessage() {
     HandleError(std::current_exception());
   }
 }
-
-void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::Shutdown() {
   // The application window leaves the screen first: when the active main

@@ -41,8 +41,6 @@ class TApplication final : public BoxShell {
   // Shows the main window as the process was started and turns the message
   // loop until the terminated flag is set.
   void Run();
-  // The main window's close: posts the quit message.
-  void Terminate();
   // Hides the owned windows and destroys the main window (the shutdown).
   void Shutdown();
 
