@@ -6,8 +6,8 @@
 #include <clocale>
 #include <optional>
 
-#include "platform/platform.h"
 #include "form/start_up.h"
+#include "platform/platform.h"
 #include "shell/qt/app/display_guard.h"
 #include "shell/qt/app/qt_translations.h"
 #include "shell/qt/app/quit_signals.h"

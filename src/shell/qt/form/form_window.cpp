@@ -210,7 +210,8 @@ void FormWindow::BuildControls() {
     }
   }
   for (std::size_t i = 0; i < edits_.size(); ++i) {
-    edits_.at(i).setText(QString::fromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
+    edits_.at(i).setText(
+        QString::fromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
   }
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Button1) + i);

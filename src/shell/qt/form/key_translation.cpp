@@ -53,8 +53,8 @@ Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
 Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key) {
   Event event = MakeEvent(kind, control, key.isAutoRepeat() ? 1 : 0);
   event.key = KeyCodeOf(key.key());
-  event.modifiers = ModifierBitsOf(key.modifiers()) |
-                    (key.key() == Qt::Key_Backtab ? ModifierBits::kShift : 0);
+  event.modifiers =
+      ModifierBitsOf(key.modifiers()) | (key.key() == Qt::Key_Backtab ? ModifierBits::kShift : 0);
   return event;
 }
 
