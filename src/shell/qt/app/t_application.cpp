@@ -28,13 +28,13 @@ QImage ReadImageAs(const QString& path, const char* format) {
   return reader.read();
 }
 
-}  // namespace
-
+// The application icon: the one picture of 32 x 32 pixels from the
+// program's resources; where missing, the platform's standard one.
 QIcon LoadApplicationIcon() {
-  // The one picture of 32 x 32 pixels. The scalable drawing goes to the
-  // desktop's icon theme with the package, not into the program: reading it
-  // here would load Qt's SVG plugin, or look through every image format
-  // plugin where that is missing, on every start.
+  // The scalable drawing goes to the desktop's icon theme with the package,
+  // not into the program: reading it here would load Qt's SVG plugin, or
+  // look through every image format plugin where that is missing, on every
+  // start.
   QIcon icon;
   const QImage bitmap = ReadImageAs(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), "png");
   if (!bitmap.isNull()) {
@@ -46,6 +46,8 @@ QIcon LoadApplicationIcon() {
   }
   return icon;
 }
+
+}  // namespace
 
 TApplication::TApplication(QApplication& application, const std::string& programPath,
                            MessageBoxPresenter presenter)

@@ -70,9 +70,4 @@ class TApplication : public QObject, private BoxShell {
   BoxController boxes_;
 };
 
-// The application icon: the one 32 x 32 picture from the program's resources
-// (the scalable drawing goes to the desktop's icon theme with the package);
-// where missing, the platform's standard application icon.
-QIcon LoadApplicationIcon();
-
 }  // namespace ohm::qt
