@@ -16,8 +16,6 @@ constexpr int kFirstControlId = 100;
 
 int ControlIdentifier(ControlId id) { return kFirstControlId + static_cast<int>(IndexOf(id)); }
 
-ControlId ControlAt(std::size_t index) { return static_cast<ControlId>(index); }
-
 // The screen's logical density, vertical.
 int ScreenDensity() {
   HDC screen = GetDC(nullptr);
@@ -51,25 +49,24 @@ TForm1Window::TForm1Window(TApplication& application)
     }
   }
 
-  const WindowLayout& layout = kStoredLayout;
   // The stored font, made larger at densities where the 8-point font is not
   // 11 pixels high.
-  const int fontHeight = FontHeightForDensity(layout, ScreenDensity());
-  const std::string fontName(layout.fontName);
+  const int fontHeight = FontHeightForDensity(kStoredLayout, ScreenDensity());
+  const std::string fontName(kStoredLayout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, fontName.c_str()));
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    ansiCaptions_[i] = Utf8ToAnsi(layout.controls[i].text);
+    ansiCaptions_[i] = Utf8ToAnsi(kStoredLayout.controls[i].text);
   }
 
-  const std::string caption = Utf8ToAnsi(layout.caption);
+  const std::string caption = Utf8ToAnsi(kStoredLayout.caption);
   // Window settings: sizeable frame, system menu, minimise and maximise box;
   // at its stored place and outer size; owned by the application window, so
   // that it has no task-bar button of its own.
   handle_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            layout.left, layout.top, layout.width, layout.height,
-                            application_.Handle(), nullptr, instance, this);
+                            kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
+                            kStoredLayout.height, application_.Handle(), nullptr, instance, this);
   if (handle_ == nullptr) {
     throw Exception("The main window cannot be created");
   }
@@ -222,7 +219,7 @@ void TForm1Window::Apply(const Command& command) {
       break;
     case CommandKind::SetDefaultButton:
       for (std::size_t i = 0; i < kControlCount; ++i) {
-        if (IsButton(ControlAt(i))) {
+        if (IsButton(static_cast<ControlId>(i))) {
           const LONG_PTR style =
               (static_cast<std::int32_t>(i) == command.control ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
               BS_NOTIFY;
