@@ -152,16 +152,12 @@ QLineEdit& FormWindow::Edit(ControlId field) {
   return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
 }
 
-const QLineEdit& FormWindow::Edit(ControlId field) const {
-  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
-}
-
 QPushButton& FormWindow::Button(ControlId button) {
   return buttons_.at(IndexOf(button) - IndexOf(ControlId::Button1));
 }
 
 std::string FormWindow::FieldText(ControlId field) const {
-  return Edit(field).text().toStdString();
+  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1)).text().toStdString();
 }
 
 Size FormWindow::TextExtent(Face face, std::string_view text) const {
