@@ -63,8 +63,6 @@ class TForm1 {
   void Click(ClickHandler handler);
   // The field a handler writes its result into (none for ClickHandler::None).
   static std::optional<ControlId> TargetOf(ClickHandler handler);
-  // Kept only while the Win32 shell names the layout so (see StoredLayout).
-  [[nodiscard]] static const WindowLayout& Layout() { return kStoredLayout; }
 
  private:
   // Reads both inputs, runs the calculation and only then writes the target,

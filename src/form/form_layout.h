@@ -104,8 +104,8 @@ inline constexpr WindowLayout kStoredLayout{
     }},
 };
 
-// Kept only while the Win32 shell and the page still name the layout so;
-// everything else names kStoredLayout, and these go when they do.
+// Kept only while the page still names the layout so; everything else names
+// kStoredLayout, and this goes when the page does.
 inline const WindowLayout& StoredLayout() { return kStoredLayout; }
 
 constexpr bool IsField(ControlId id) {

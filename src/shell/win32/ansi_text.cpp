@@ -29,6 +29,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return ansi;
 }
 
+Size TextExtentIn(HDC dc, HFONT font, std::string_view ansi) {
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, ansi.data(), static_cast<int>(ansi.size()), &size);
+  SelectObject(dc, old);
+  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+}
+
 std::string WindowText(HWND window) {
   std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
   const int copied = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));

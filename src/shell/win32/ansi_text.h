@@ -9,12 +9,17 @@
 #include <string_view>
 
 #include "form/code_page.h"
+#include "form/density_scaling.h"
 
 namespace ohm::win32 {
 
 // UTF-8 to the ANSI code page (CP_ACP). A character the code page lacks
 // becomes the code page's default character.
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// The extent of one line of ANSI text drawn in `font` on `dc`, as a control
+// draws it (the font selected for the while).
+Size TextExtentIn(HDC dc, HFONT font, std::string_view ansi);
 
 // A window's text, whole, as the window holds it in the ANSI code page.
 std::string WindowText(HWND window);

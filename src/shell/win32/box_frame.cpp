@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shell/win32/ansi_text.h"
+
 namespace ohm::win32 {
 namespace {
 
@@ -42,7 +44,7 @@ SIZE BoxSize(const std::string& text, UINT flags) {
 
 }  // namespace
 
-MessageBoxMetrics MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font) {
+BoxFrame MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font) {
   // Lines as wide as the text's lines may be: a box may reserve more height
   // for a wide line than for a narrow one (Wine's, twice as much). Four and
   // five of them stand higher than the icon beside them.
@@ -52,7 +54,7 @@ MessageBoxMetrics MeasureMessageBox(UINT flags, int lineWidth, const MessageFont
   const SIZE four = BoxSize(line + "\n" + line + "\n" + line + "\n" + line, flags);
   const SIZE five = BoxSize(line + "\n" + line + "\n" + line + "\n" + line + "\n" + line, flags);
   const SIZE narrowest = BoxSize("0", flags);
-  MessageBoxMetrics metrics;
+  BoxFrame metrics;
   if (four.cy == 0 || five.cy <= four.cy) {
     return metrics;
   }
@@ -85,12 +87,7 @@ MessageFont::~MessageFont() {
 }
 
 Size MessageFont::Extent(const std::string& text) const {
-  if (dc_ == nullptr) {
-    return {};
-  }
-  SIZE size{};
-  GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
-  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  return dc_ != nullptr ? TextExtentIn(dc_, font_, text) : Size{};
 }
 
 }  // namespace ohm::win32

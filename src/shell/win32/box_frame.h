@@ -7,22 +7,18 @@
 
 #include <string>
 
-#include "form/density_scaling.h"
+#include "form/box_fit.h"
 
 namespace ohm::win32 {
 
 // The message box of these flags (its buttons and icon), in pixels, for
-// lines up to `lineWidth` wide: its height besides its lines, the height
-// each line adds, its width besides its text, and its narrowest width (that
-// of its button row). All 0 where no trial box could be laid out.
-struct MessageBoxMetrics {
-  int aroundText = 0;
-  int lineHeight = 0;
-  int besideText = 0;
-  int buttonsWidth = 0;
-};
+// lines up to `lineWidth` wide: its height besides its lines (aroundText),
+// the height each line adds (lineHeight), its width besides its text
+// (besideText), and its narrowest width, that of its button row
+// (buttonsWidth). All 0 where no trial box could be laid out; the work area
+// and the icon's height are left for the caller.
 class MessageFont;
-MessageBoxMetrics MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font);
+BoxFrame MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font);
 
 // The font the message boxes draw their texts in.
 class MessageFont {

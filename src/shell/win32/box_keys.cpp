@@ -70,9 +70,7 @@ BoxKeys::~BoxKeys() {
 }
 
 bool BoxKeys::KeyDown(HWND box, WPARAM virtualKey) {
-  Event key;
-  key.kind = EventKind::BoxKey;
-  key.box = box_;
+  Event key = MakeBoxEvent(EventKind::BoxKey, box_);
   key.key = KeyCodeOf(virtualKey);
   key.modifiers = HeldModifiers();
   EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&key.text));

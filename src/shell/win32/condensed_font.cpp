@@ -2,17 +2,10 @@
 
 #include <cmath>
 
+#include "shell/win32/ansi_text.h"
+
 namespace ohm::win32 {
 namespace {
-
-// The width of one line of ANSI text in the font, as a control draws it.
-int TextWidth(HDC dc, HFONT font, const std::string& text) {
-  const HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  return static_cast<int>(size.cx);
-}
 
 int AverageCharWidth(HDC dc, HFONT font) {
   const HGDIOBJ old = SelectObject(dc, font);
@@ -30,7 +23,7 @@ HFONT CondensedFont(HFONT font, const std::string& text, double scale) {
     return nullptr;
   }
   HDC dc = GetDC(nullptr);
-  const int width = TextWidth(dc, font, text);
+  const int width = TextExtentIn(dc, font, text).width;
   const auto room = static_cast<int>(std::lround(width * scale));
   HFONT fitted = nullptr;
   // A font is made narrower in whole pixels of its average character width,
@@ -44,7 +37,7 @@ HFONT CondensedFont(HFONT font, const std::string& text, double scale) {
     if (candidate == nullptr) {
       break;
     }
-    if (TextWidth(dc, candidate, text) <= room) {
+    if (TextExtentIn(dc, candidate, text).width <= room) {
       fitted = candidate;
     } else {
       DeleteObject(candidate);

@@ -16,21 +16,12 @@ constexpr int kFirstControlId = 100;
 
 int ControlIdentifier(ControlId id) { return kFirstControlId + static_cast<int>(IndexOf(id)); }
 
-ControlId ControlAt(std::size_t index) { return static_cast<ControlId>(index); }
-
 // The screen's logical density, vertical.
 int ScreenDensity() {
   HDC screen = GetDC(nullptr);
   const int density = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   return density;
-}
-
-Event EventOf(EventKind kind, std::optional<ControlId> control = std::nullopt) {
-  Event event;
-  event.kind = kind;
-  event.control = control ? static_cast<std::int32_t>(IndexOf(*control)) : kNoControl;
-  return event;
 }
 
 }  // namespace
@@ -58,32 +49,31 @@ TForm1Window::TForm1Window(TApplication& application)
     }
   }
 
-  const WindowLayout& layout = kStoredLayout;
   // The stored font, made larger at densities where the 8-point font is not
   // 11 pixels high.
-  const int fontHeight = FontHeightForDensity(layout, ScreenDensity());
-  const std::string fontName(layout.fontName);
+  const int fontHeight = FontHeightForDensity(kStoredLayout, ScreenDensity());
+  const std::string fontName(kStoredLayout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, fontName.c_str()));
   for (std::size_t i = 0; i < kControlCount; ++i) {
-    ansiCaptions_[i] = Utf8ToAnsi(layout.controls[i].text);
+    ansiCaptions_[i] = Utf8ToAnsi(kStoredLayout.controls[i].text);
   }
 
-  const std::string caption = Utf8ToAnsi(layout.caption);
+  const std::string caption = Utf8ToAnsi(kStoredLayout.caption);
   // Window settings: sizeable frame, system menu, minimise and maximise box;
   // at its stored place and outer size; owned by the application window, so
   // that it has no task-bar button of its own.
   handle_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            layout.left, layout.top, layout.width, layout.height,
-                            application_.Handle(), nullptr, instance, this);
+                            kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
+                            kStoredLayout.height, application_.Handle(), nullptr, instance, this);
   if (handle_ == nullptr) {
     throw Exception("The main window cannot be created");
   }
   window_.reset(handle_);
   CreateControls();
   // The controls exist: the heart places them for the window's font.
-  Dispatch(EventOf(EventKind::Start));
+  Dispatch(MakeEvent(EventKind::Start));
 }
 
 TForm1Window::~TForm1Window() = default;
@@ -139,14 +129,10 @@ Size TForm1Window::TextExtent(Face face, std::string_view text) const {
     return application_.TextExtent(face, text);
   }
   // The window's texts are the layout's captions: drawn in ANSI.
-  const std::string ansi = Utf8ToAnsi(text);
   HDC dc = GetDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, font_.get());
-  SIZE size{};
-  GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
-  SelectObject(dc, old);
+  const Size extent = TextExtentIn(dc, font_.get(), Utf8ToAnsi(text));
   ReleaseDC(nullptr, dc);
-  return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+  return extent;
 }
 
 BoxFrame TForm1Window::BoxFrameFor(BoxKind kind) const { return application_.BoxFrameFor(kind); }
@@ -158,16 +144,16 @@ int TForm1Window::ButtonFrame() const {
   return GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXBORDER);
 }
 
-std::optional<ControlId> TForm1Window::ControlOf(HWND window) const {
+std::int32_t TForm1Window::ControlOf(HWND window) const {
   // The control that owns the window: the window itself or one of its parents.
   for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
     for (std::size_t i = 0; i < kControlCount; ++i) {
       if (controls_[i] == w) {
-        return ControlAt(i);
+        return static_cast<std::int32_t>(i);
       }
     }
   }
-  return std::nullopt;
+  return kNoControl;
 }
 
 bool TForm1Window::Dispatch(const Event& event) {
@@ -185,28 +171,28 @@ bool TForm1Window::Dispatch(const Event& event) {
 }
 
 bool TForm1Window::InputNotice(const MSG& message) {
-  const std::optional<ControlId> target = ControlOf(message.hwnd);
-  if (!target) {
+  const std::int32_t target = ControlOf(message.hwnd);
+  if (target == kNoControl) {
     return false;
   }
   switch (message.message) {
     case WM_LBUTTONDOWN:
       // The press gives the control the focus while it is dispatched.
-      Dispatch(EventOf(EventKind::MousePress, target));
+      Dispatch(MakeEvent(EventKind::MousePress, target));
       return false;
     case WM_LBUTTONUP:
-      Dispatch(EventOf(EventKind::MouseRelease, target));
+      Dispatch(MakeEvent(EventKind::MouseRelease, target));
       return false;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-      Event key = EventOf(down ? EventKind::KeyPress : EventKind::KeyRelease, target);
+      // Bit 30: the key was down before, a repeat of a key held.
+      Event key = MakeEvent(down ? EventKind::KeyPress : EventKind::KeyRelease, target,
+                            down && (message.lParam & (1 << 30)) != 0 ? 1 : 0);
       key.key = KeyCodeOf(message.wParam);
       key.modifiers = HeldModifiers();
-      // Bit 30: the key was down before, a repeat of a key held.
-      key.number = down && (message.lParam & (1 << 30)) != 0 ? 1 : 0;
       return !Dispatch(key);
     }
     default:
@@ -233,7 +219,7 @@ void TForm1Window::Apply(const Command& command) {
       break;
     case CommandKind::SetDefaultButton:
       for (std::size_t i = 0; i < kControlCount; ++i) {
-        if (IsButton(ControlAt(i))) {
+        if (IsButton(static_cast<ControlId>(i))) {
           const LONG_PTR style =
               (static_cast<std::int32_t>(i) == command.control ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
               BS_NOTIFY;
@@ -295,20 +281,19 @@ HFONT TForm1Window::CaptionFont(std::size_t index) const {
 
 void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto child = reinterpret_cast<HWND>(lParam);
-  const std::optional<ControlId> control = ControlOf(child);
-  if (!control) {
+  const std::int32_t control = ControlOf(child);
+  if (control == kNoControl) {
     return;
   }
   const UINT code = HIWORD(wParam);
   if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
     // Why it came is the heart's to know: it saw the key, press or
     // activation that brought it.
-    Event focus = EventOf(EventKind::FocusIn, control);
-    focus.number = static_cast<std::int32_t>(FocusReason::Unknown);
-    Dispatch(focus);
+    Dispatch(
+        MakeEvent(EventKind::FocusIn, control, static_cast<std::int32_t>(FocusReason::Unknown)));
   } else if (code == BN_CLICKED) {
     // A mouse click on the button (the keys' clicks are the heart's own).
-    Dispatch(EventOf(EventKind::Click, control));
+    Dispatch(MakeEvent(EventKind::Click, control));
   }
 }
 
@@ -356,10 +341,8 @@ void TForm1Window::UpdateScrollBars() {
   }
   GetClientRect(handle_, &client);
   updatingScrollBars_ = false;
-  Event resized = EventOf(EventKind::Resize);
-  resized.x = static_cast<int>(client.right);
-  resized.y = static_cast<int>(client.bottom);
-  Dispatch(resized);
+  Dispatch(MakeEventAt(EventKind::Resize, static_cast<int>(client.right),
+                       static_cast<int>(client.bottom)));
   // The bars may have moved with their range: they show where the content is.
   SetScrollPos(handle_, SB_HORZ, scrollX_, TRUE);
   SetScrollPos(handle_, SB_VERT, scrollY_, TRUE);
@@ -404,10 +387,7 @@ void TForm1Window::Scroll(int bar, WPARAM request) {
   } else {
     ScrollContentTo(scrollX_, position);
   }
-  Event scrolled = EventOf(EventKind::Scrolled);
-  scrolled.x = scrollX_;
-  scrolled.y = scrollY_;
-  Dispatch(scrolled);
+  Dispatch(MakeEventAt(EventKind::Scrolled, scrollX_, scrollY_));
 }
 
 void TForm1Window::ScrollContentTo(int x, int y) {
@@ -454,19 +434,19 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        Dispatch(EventOf(EventKind::Deactivate));
+        Dispatch(MakeEvent(EventKind::Deactivate));
         break;
       }
       // The focus goes to a control of the window, not to the window itself.
       if (HIWORD(wParam) == 0) {
-        Dispatch(EventOf(EventKind::Activate));
+        Dispatch(MakeEvent(EventKind::Activate));
         return 0;
       }
       break;
     case WM_SETFOCUS:
       // The window itself was given the focus (a box closed, the system
       // activated it): it goes on to its control, as on an activation.
-      Dispatch(EventOf(EventKind::Activate));
+      Dispatch(MakeEvent(EventKind::Activate));
       return 0;
     case WM_PAINT:
       Paint();
@@ -481,9 +461,9 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       Scroll(SB_VERT, wParam);
       return 0;
     case WM_CLOSE:
-      // The main window's close ends the program; the window stays until the
-      // shutdown hides and destroys it.
-      application_.Terminate();
+      // The main window's close ends the program (the quit message ends the
+      // loop); the window stays until the shutdown hides and destroys it.
+      PostQuitMessage(0);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,7 +65,8 @@ class TForm1Window final : public WindowShell {
   void UpdateScrollBars();
   void Scroll(int bar, WPARAM request);
   void ScrollContentTo(int x, int y);
-  [[nodiscard]] std::optional<ControlId> ControlOf(HWND window) const;
+  // The index of the control that owns `window`, or kNoControl.
+  [[nodiscard]] std::int32_t ControlOf(HWND window) const;
 
   // Owners of the fonts and the window: a throw anywhere in the
   // construction destroys what was made so far, the window (which no longer

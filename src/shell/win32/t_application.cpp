@@ -11,7 +11,6 @@
 #include "shell/win32/ansi_text.h"
 #include "shell/win32/box_keys.h"
 #include "shell/win32/form_window.h"
-#include "shell/win32/math_report_box.h"
 
 namespace ohm::win32 {
 namespace {
@@ -23,6 +22,25 @@ constexpr UINT kPassActivation = WM_APP + 1;
 constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
 TApplication* theApplication = nullptr;
+
+// Shows the math library's report as a click brings it: a task-modal error
+// box with no owner, brought to the foreground; the window that was active
+// before it is active again after it. Returns when it has been closed.
+void ShowMathReportBox(const std::string& text, const std::string& caption) {
+  // The box has no owner: when it closes, the system need not activate any
+  // window of the program. The window that was active before it (the main
+  // window, whose click led here) is made active again. Task-modal: the
+  // program's windows take no input while it is open (the Windows 95 line's
+  // system-modal box for a thread without windows is not a case on the
+  // systems the program declares).
+  HWND active = GetActiveWindow();
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(),
+              MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+  if (active != nullptr && IsWindow(active) != 0) {
+    SetForegroundWindow(active);
+    SetActiveWindow(active);
+  }
+}
 
 // Shows a window the given way with the system's window animation off.
 void ShowWinNoAnimate(HWND window, int showCommand) {
@@ -65,7 +83,6 @@ TApplication::TApplication() {
   if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.style = 0;
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = instance;
     // The task-bar button's icon, set once here: the system takes the small
@@ -162,8 +179,6 @@ void TApplication::ProcessMessage() {
   }
 }
 
-void TApplication::Terminate() { PostQuitMessage(0); }
-
 void TApplication::Shutdown() {
   // The application window leaves the screen first: when the active main
   // window is then hidden with the owned windows, the system, and a window
@@ -259,9 +274,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message == taskbarCreated_ || message == WM_WININICHANGE) && mainForm_) {
-    Event changed;
-    changed.kind = EventKind::SettingsChange;
-    mainForm_->Dispatch(changed);
+    mainForm_->Dispatch(MakeEvent(EventKind::SettingsChange));
   }
   switch (message) {
     case WM_CLOSE:
@@ -318,26 +331,22 @@ void CancelMouseCapture() {
 
 void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
-  try {
-    ShowBoxes(boxes_->HandleError(error));
-  } catch (...) {
-    // The reporting has no failures of its own: the program goes on.
-  }
+  ShowBoxes([&] { return boxes_->HandleError(error); });
 }
 
 void TApplication::ShowError(const Exception& error) {
-  try {
-    ShowBoxes(boxes_->ShowError(error));
-  } catch (...) {
-    // The reporting has no failures of its own: the program goes on.
-  }
+  ShowBoxes([&] { return boxes_->ShowError(error); });
 }
 
-void TApplication::ShowBoxes(const std::vector<Command>& commands) {
-  for (const Command& command : commands) {
-    if (command.kind == CommandKind::ShowBox) {
-      ShowBox(command);
+void TApplication::ShowBoxes(const std::function<std::vector<Command>()>& decide) {
+  try {
+    for (const Command& command : decide()) {
+      if (command.kind == CommandKind::ShowBox) {
+        ShowBox(command);
+      }
     }
+  } catch (...) {
+    // The reporting has no failures of its own: the program goes on.
   }
 }
 
@@ -354,10 +363,7 @@ void TApplication::ShowBox(const Command& show) {
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
   }
-  Event closed;
-  closed.kind = EventKind::BoxClosed;
-  closed.box = show.box;
-  boxes_->Handle(closed);
+  boxes_->Handle(MakeBoxEvent(EventKind::BoxClosed, show.box));
 }
 
 Size TApplication::TextExtent(Face /*face*/, std::string_view text) const {
@@ -370,7 +376,7 @@ BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
   // the monitor of the active window (the application window that owns it
   // is moved there); the report box, which has no owner, on that of the
   // window that was active when it came.
-  BoxFrame frame;
+  Size workArea;
   HWND active = GetActiveWindow();
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
@@ -378,19 +384,16 @@ BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
           MonitorFromWindow(active != nullptr ? active : handle_, MONITOR_DEFAULTTOPRIMARY),
           &monitor) != 0) {
     const RECT& work = monitor.rcWork;
-    frame.workArea = {static_cast<int>(work.right - work.left),
-                      static_cast<int>(work.bottom - work.top)};
+    workArea = {static_cast<int>(work.right - work.left), static_cast<int>(work.bottom - work.top)};
   }
-  const int lineWidth = BoxLineWidth(frame.workArea);
+  const int lineWidth = BoxLineWidth(workArea);
   if (!boxMetrics_ || boxMetricsWidth_ != lineWidth) {
     boxMetrics_ = MeasureMessageBox(MB_OK | MB_ICONERROR, lineWidth, messageFont_);
     boxMetricsWidth_ = lineWidth;
   }
-  frame.besideText = boxMetrics_->besideText;
-  frame.aroundText = boxMetrics_->aroundText;
+  BoxFrame frame = *boxMetrics_;
+  frame.workArea = workArea;
   frame.iconHeight = GetSystemMetrics(SM_CYICON);
-  frame.buttonsWidth = boxMetrics_->buttonsWidth;
-  frame.lineHeight = boxMetrics_->lineHeight;
   return frame;
 }
 

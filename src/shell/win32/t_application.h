@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,8 +41,6 @@ class TApplication final : public BoxShell {
   // Shows the main window as the process was started and turns the message
   // loop until the terminated flag is set.
   void Run();
-  // The main window's close: posts the quit message.
-  void Terminate();
   // Hides the owned windows and destroys the main window (the shutdown).
   void Shutdown();
 
@@ -60,8 +59,6 @@ class TApplication final : public BoxShell {
   void ShowError(const Exception& error);
   // The program's boxes, as the heart decides them.
   [[nodiscard]] BoxController& Boxes() { return *boxes_; }
-  // Carries out the boxes' commands (ShowBox), in order. Never throws.
-  void ShowBoxes(const std::vector<Command>& commands);
   // Shows one box of a ShowBox command and returns once it is closed (and
   // the heart knows it is): the math library's report, or the error box
   // once the mouse capture is cancelled. Never throws.
@@ -77,6 +74,9 @@ class TApplication final : public BoxShell {
   void ProcessMessage();
   // Hands the application window's activation on to the main window.
   void PassActivation();
+  // Carries out the boxes' commands that `decide` answers (ShowBox), in
+  // order. Never throws.
+  void ShowBoxes(const std::function<std::vector<Command>()>& decide);
   void ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
 
   HICON icon_ = nullptr;
@@ -88,7 +88,7 @@ class TApplication final : public BoxShell {
   MessageFont messageFont_;
   // Measured with the first box that needs them, for lines as wide as its
   // work area allows (measured again for another width).
-  mutable std::optional<MessageBoxMetrics> boxMetrics_;
+  mutable std::optional<BoxFrame> boxMetrics_;
   mutable int boxMetricsWidth_ = 0;
   bool terminated_ = false;
   bool startedMinimized_ = false;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/common/start_up.h"
+#include "form/start_up.h"
 #include "shell/win32/t_application.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
@@ -12,7 +12,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   // first), then the application object.
   std::unique_ptr<ohm::win32::TApplication> application;
   // 0 after a normal close; 1 after a start that failed, once its box is shown.
-  return ohm::shell::RunProgram({
+  return ohm::RunProgram({
       .createApplication = [&] { application = std::make_unique<ohm::win32::TApplication>(); },
       .showStartupFailure =
           [](const ohm::Exception& error) {

@@ -28,10 +28,6 @@ namespace {
 // The font the platform's boxes draw their text in.
 QFont BoxFont() { return QFontDatabase::systemFont(QFontDatabase::GeneralFont); }
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The window the boxes belong to: the active one, else the program's shown
 // main window (none while the program starts).
 QWidget* BoxOwner() {
@@ -118,6 +114,17 @@ class CopyableMessageBox : public QMessageBox {
     });
   }
 
+  // The size the box's layout needs for its text in the lines the heart
+  // broke it into: QMessageBox wraps a text wider than half the screen (at
+  // most 500 pixels) at its own width, which the box never does.
+  QSize LaidOutSize() {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
+      label->setWordWrap(false);
+    }
+    layout()->activate();
+    return layout()->totalMinimumSize();
+  }
+
   // Runs the box until the user answers it; a box hidden to bring it back
   // from a minimise is shown again.
   void ExecUntilAnswered() {
@@ -155,17 +162,11 @@ class CopyableMessageBox : public QMessageBox {
     QMessageBox::keyPressEvent(event);
   }
 
-  // QMessageBox wraps a text wider than half the screen (at most 500
-  // pixels) at its own width; the heart has broken the lines already, for
-  // the screen the box opens on: they stay as they are, and the box takes
-  // the size its layout needs for them.
+  // The heart has broken the lines already, for the screen the box opens
+  // on: they stay as they are, and the box takes the size they need.
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
-      label->setWordWrap(false);
-      layout()->activate();
-      setFixedSize(layout()->totalMinimumSize());
-    }
+    setFixedSize(LaidOutSize());
   }
 
   // A window manager may minimise the box all the same (from a task bar or a
@@ -204,7 +205,7 @@ std::unique_ptr<CopyableMessageBox> MakeCopyableBox(const MessageBoxRequest& req
 
 Size BoxTextExtent(std::string_view text) {
   const QFontMetrics metrics(BoxFont());
-  return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
+  return {metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height()};
 }
 
 BoxFrame MeasureBoxFrame() {
@@ -216,13 +217,8 @@ BoxFrame MeasureBoxFrame() {
   const QFontMetrics metrics(BoxFont());
   // The box's layout around a text of one wide line and one of five lines.
   const auto laidOut = [](const QString& text) {
-    const std::unique_ptr<CopyableMessageBox> probe =
-        MakeCopyableBox({text, QString(), QMessageBox::Critical, QMessageBox::Ok, {}});
-    if (auto* label = probe->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-      label->setWordWrap(false);
-    }
-    probe->layout()->activate();
-    return probe->layout()->totalMinimumSize();
+    return MakeCopyableBox({text, QString(), QMessageBox::Critical, QMessageBox::Ok, {}})
+        ->LaidOutSize();
   };
   const QString wide(40, QLatin1Char('M'));
   const QSize oneLine = laidOut(wide);

@@ -6,8 +6,8 @@
 #include <clocale>
 #include <optional>
 
+#include "form/start_up.h"
 #include "platform/platform.h"
-#include "shell/common/start_up.h"
 #include "shell/qt/app/display_guard.h"
 #include "shell/qt/app/qt_translations.h"
 #include "shell/qt/app/quit_signals.h"
@@ -57,7 +57,7 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
   std::unique_ptr<QWidget> mainWindow;
   // Qt's own texts (context menus, box buttons) in the user's language.
   const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
-  return shell::RunProgram({
+  return RunProgram({
       .createApplication =
           [&] {
             application.setQuitOnLastWindowClosed(false);

@@ -28,13 +28,13 @@ QImage ReadImageAs(const QString& path, const char* format) {
   return reader.read();
 }
 
-}  // namespace
-
+// The application icon: the one picture of 32 x 32 pixels from the
+// program's resources; where missing, the platform's standard one.
 QIcon LoadApplicationIcon() {
-  // The one picture of 32 x 32 pixels. The scalable drawing goes to the
-  // desktop's icon theme with the package, not into the program: reading it
-  // here would load Qt's SVG plugin, or look through every image format
-  // plugin where that is missing, on every start.
+  // The scalable drawing goes to the desktop's icon theme with the package,
+  // not into the program: reading it here would load Qt's SVG plugin, or
+  // look through every image format plugin where that is missing, on every
+  // start.
   QIcon icon;
   const QImage bitmap = ReadImageAs(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), "png");
   if (!bitmap.isNull()) {
@@ -46,6 +46,8 @@ QIcon LoadApplicationIcon() {
   }
   return icon;
 }
+
+}  // namespace
 
 TApplication::TApplication(QApplication& application, const std::string& programPath,
                            MessageBoxPresenter presenter)
@@ -75,18 +77,16 @@ void ReleaseMouseGrab() {
 }  // namespace
 
 void TApplication::HandleError(const std::exception_ptr& error) {
-  try {
-    for (const Command& command : boxes_.HandleError(error)) {
-      Apply(command);
-    }
-  } catch (...) {
-    // The reporting has no failures of its own: the program goes on.
-  }
+  ApplyAll([&] { return boxes_.HandleError(error); });
 }
 
 void TApplication::ShowError(const Exception& error) {
+  ApplyAll([&] { return boxes_.ShowError(error); });
+}
+
+void TApplication::ApplyAll(const std::function<std::vector<Command>()>& decide) {
   try {
-    for (const Command& command : boxes_.ShowError(error)) {
+    for (const Command& command : decide()) {
       Apply(command);
     }
   } catch (...) {

@@ -15,7 +15,9 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "form/window_controller.h"
@@ -58,6 +60,8 @@ class TApplication : public QObject, private BoxShell {
  private:
   [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
   [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
+  // Carries out the box commands that `decide` answers, in order. Never throws.
+  void ApplyAll(const std::function<std::vector<Command>()>& decide);
 
   QApplication& application_;
   QString title_;
@@ -65,10 +69,5 @@ class TApplication : public QObject, private BoxShell {
   MessageBoxPresenter presenter_;
   BoxController boxes_;
 };
-
-// The application icon: the one 32 x 32 picture from the program's resources
-// (the scalable drawing goes to the desktop's icon theme with the package);
-// where missing, the platform's standard application icon.
-QIcon LoadApplicationIcon();
 
 }  // namespace ohm::qt

@@ -23,11 +23,4 @@ QFont FormFont(int fontHeight) {
   return font;
 }
 
-int MeasuredTextHeight(const QFont& font) {
-  // The cell height (ascent + descent, each rounded), as the class library's
-  // text height of "0" is. Laying the text out would round the sum instead
-  // and can give one pixel more.
-  return QFontMetrics(font).height();
-}
-
 }  // namespace ohm::qt

@@ -26,7 +26,4 @@ inline constexpr const char* kStandInFontFamily = "DejaVu Sans Condensed";
 // without internal leading (Qt's pixel size), positive the cell height.
 QFont FormFont(int fontHeight);
 
-// H: the height of the text "0" in the font, its character cell height.
-int MeasuredTextHeight(const QFont& font);
-
 }  // namespace ohm::qt

@@ -36,17 +36,13 @@ namespace ohm::qt {
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What a single-line field takes of a pasted or dropped text: the window
 // heart's rule, on the text's UTF-8.
 QString FirstLine(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   const std::string_view kept =
       PastedFieldText(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  return FromUtf8(kept);
+  return QString::fromUtf8(kept);
 }
 
 // Pastes the clipboard (or the X selection) into a field, first line only;
@@ -106,15 +102,16 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
   Q_ASSERT(boxes_.boxes != nullptr && boxes_.measure != nullptr && boxes_.apply);
   // Before any accessible of the window's widgets is made.
   InstallFormAccessibility();
-  setWindowTitle(FromUtf8(kStoredLayout.caption));
-  setBackgroundRole(QPalette::Window);
-  setFocusPolicy(Qt::NoFocus);
+  setWindowTitle(QString::fromUtf8(kStoredLayout.caption));
   // The outer size until the window manager tells its frame (FitOuterSize).
   move(kStoredLayout.left, kStoredLayout.top);
   resize(kStoredLayout.width, kStoredLayout.height);
 
   setFont(WindowFont(density_));
-  textHeight_ = MeasuredTextHeight(font());
+  // H: the cell height (ascent + descent, each rounded), as the class
+  // library's text height of "0" is. Laying the text out would round the sum
+  // instead and can give one pixel more.
+  textHeight_ = QFontMetrics(font()).height();
   BuildControls();
   Handle(MakeEvent(EventKind::Start));
 
@@ -155,16 +152,12 @@ QLineEdit& FormWindow::Edit(ControlId field) {
   return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
 }
 
-const QLineEdit& FormWindow::Edit(ControlId field) const {
-  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1));
-}
-
 QPushButton& FormWindow::Button(ControlId button) {
   return buttons_.at(IndexOf(button) - IndexOf(ControlId::Button1));
 }
 
 std::string FormWindow::FieldText(ControlId field) const {
-  return Edit(field).text().toStdString();
+  return edits_.at(IndexOf(field) - IndexOf(ControlId::Edit1)).text().toStdString();
 }
 
 Size FormWindow::TextExtent(Face face, std::string_view text) const {
@@ -173,7 +166,7 @@ Size FormWindow::TextExtent(Face face, std::string_view text) const {
   }
   // A caption's advance by the font's cell height.
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(FromUtf8(text)), metrics.height()};
+  return {metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height()};
 }
 
 int FormWindow::ButtonFrame() const {
@@ -192,21 +185,18 @@ void FormWindow::BuildControls() {
   for (const ControlLayout& c : kStoredLayout.controls) {
     QWidget* widget = Control(c.id);
     widget->setParent(&content_);
-    widget->setObjectName(FromUtf8(c.name));
-    widget->setFont(font());
+    widget->setObjectName(QString::fromUtf8(c.name));
     // The tab stops take the focus and have their keys and focus changes
-    // seen here; the rest never take the focus.
+    // seen here; the labels never take the focus.
     if (IsTabStop(c.id)) {
       widget->setFocusPolicy(Qt::StrongFocus);
       widget->installEventFilter(this);
-    } else {
-      widget->setFocusPolicy(Qt::NoFocus);
     }
   }
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Label1) + i);
     QLabel& label = labels_.at(i);
-    label.setText(FromUtf8(c.text));
+    label.setText(QString::fromUtf8(c.text));
     label.setTextFormat(Qt::PlainText);
     label.setAutoFillBackground(true);  // opaque, in the window colour
     // Each label names its field for assistive technology.
@@ -216,14 +206,13 @@ void FormWindow::BuildControls() {
     }
   }
   for (std::size_t i = 0; i < edits_.size(); ++i) {
-    edits_.at(i).setText(FromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
+    edits_.at(i).setText(
+        QString::fromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
   }
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Button1) + i);
     QPushButton& button = buttons_.at(i);
-    button.setText(FromUtf8(c.text));
-    button.setAutoDefault(false);
-    button.setDefault(false);
+    button.setText(QString::fromUtf8(c.text));
     // A mouse click (or a screen reader's press): the controller runs it.
     connect(&button, &QPushButton::clicked, this, [this, id = c.id] {
       Handle(MakeEvent(EventKind::Click, static_cast<std::int32_t>(IndexOf(id))));
@@ -233,14 +222,12 @@ void FormWindow::BuildControls() {
   // windows lie above the drawn labels.
 
   content_.setAutoFillBackground(true);
-  content_.setBackgroundRole(QPalette::Window);
   scrollArea_.setFrameShape(QFrame::NoFrame);
   scrollArea_.setFocusPolicy(Qt::NoFocus);
   scrollArea_.setBackgroundRole(QPalette::Window);
   scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
   viewport_ = scrollArea_.viewport();
   viewport_->installEventFilter(this);
-  scrollArea_.setWidgetResizable(false);
   scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollArea_.setWidget(&content_);
   scrollArea_.setGeometry(rect());
@@ -416,7 +403,7 @@ bool FormWindow::Apply(const Command& command) {
       QWidget* widget = Control(*id);
       widget->setGeometry(command.x, command.y, command.width, command.height);
       // A caption wider than its room is drawn condensed, at its full height.
-      const QString caption = FromUtf8(kStoredLayout.Control(*id).text);
+      const QString caption = QString::fromUtf8(kStoredLayout.Control(*id).text);
       widget->setFont(command.number < 1000 ? Condensed(font(), caption, command.number) : font());
       break;
     }

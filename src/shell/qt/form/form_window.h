@@ -100,7 +100,6 @@ class FormWindow : public QWidget, private WindowShell {  // realises TForm1
   // The ControlId of one of the six focusable controls, or nullopt.
   [[nodiscard]] std::optional<ControlId> FocusableId(const QObject* object);
   [[nodiscard]] QLineEdit& Edit(ControlId field);
-  [[nodiscard]] const QLineEdit& Edit(ControlId field) const;
   [[nodiscard]] QPushButton& Button(ControlId button);
   // A field's paste, by keys, middle button, context menu or drop: it takes
   // the text before the first line break. True when the event was handled.

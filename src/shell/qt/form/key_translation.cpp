@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 namespace ohm::qt {
+namespace {
 
 KeyCode KeyCodeOf(int qtKey) {
   switch (qtKey) {
@@ -39,6 +40,8 @@ std::int32_t ModifierBitsOf(Qt::KeyboardModifiers modifiers) {
          (modifiers.testFlag(Qt::AltModifier) ? ModifierBits::kAlt : 0);
 }
 
+}  // namespace
+
 Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
   Qt::KeyboardModifiers modifiers;
   modifiers.setFlag(Qt::ShiftModifier, (bits & ModifierBits::kShift) != 0);
@@ -50,11 +53,8 @@ Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
 Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key) {
   Event event = MakeEvent(kind, control, key.isAutoRepeat() ? 1 : 0);
   event.key = KeyCodeOf(key.key());
-  std::int32_t bits = ModifierBitsOf(key.modifiers());
-  if (key.key() == Qt::Key_Backtab) {
-    bits |= ModifierBits::kShift;
-  }
-  event.modifiers = bits;
+  event.modifiers =
+      ModifierBitsOf(key.modifiers()) | (key.key() == Qt::Key_Backtab ? ModifierBits::kShift : 0);
   return event;
 }
 

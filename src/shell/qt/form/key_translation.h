@@ -11,15 +11,12 @@ class QKeyEvent;
 
 namespace ohm::qt {
 
-// Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab (Shift is held).
-// Both Return and the keypad's Enter are Enter.
-KeyCode KeyCodeOf(int qtKey);
-std::int32_t ModifierBitsOf(Qt::KeyboardModifiers modifiers);
-Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits);
-
 // A key press or release of `control` (a ControlId index, or kNoControl).
+// Shift+Tab arrives as Qt::Key_Backtab; it becomes Tab with Shift held. Both
+// Return and the keypad's Enter are Enter.
 Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key);
 
 FocusReason FocusReasonOf(Qt::FocusReason reason);
+Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits);
 
 }  // namespace ohm::qt

@@ -8,7 +8,7 @@
 
 #include "core/errors.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 struct StartupSteps {
   // Makes the application object (title, icon, the boxes). When it throws an Exception, the start
@@ -35,4 +35,4 @@ struct StartupSteps {
 // Returns run's exit code, or 1 after a start that failed.
 int RunProgram(const StartupSteps& steps);
 
-}  // namespace ohm::shell
+}  // namespace ohm

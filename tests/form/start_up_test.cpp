@@ -1,4 +1,4 @@
-#include "shell/common/start_up.h"
+#include "form/start_up.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 // The steps of a start, recording what ran in which order.
@@ -116,4 +116,4 @@ TEST_F(StartUp, AnApplicationObjectThatFailsEndsTheStartBeforeTheGuardedBlock) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,10 +1,10 @@
-#include "shell/common/start_up.h"
+#include "form/start_up.h"
 
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/error_text.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 int RunProgram(const StartupSteps& steps) {
   ResetFloatUnit();
@@ -26,4 +26,4 @@ int RunProgram(const StartupSteps& steps) {
   return exitCode;
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm
