@@ -5,12 +5,16 @@ writes the sound to ALSA's null device, as the machine may have no sound
 card).
 
 Orca refuses to start while another Orca of the same user runs anywhere on
-the machine, so the tests that use it never run at the same time (ctest's
-RESOURCE_LOCK orca)."""
+the machine ("Another screen reader process is already running"), so the
+tests that use it never run at the same time: ctest's RESOURCE_LOCK orca
+within one run, and a lock file of the user's, held while Orca runs, across
+runs (two builds' suites on one machine)."""
+import fcntl
 import os
 import re
 import shutil
 import subprocess
+import tempfile
 
 from support import processes
 from support.waiting import TestFailure, wait_for
@@ -100,6 +104,23 @@ def _home(out_dir):
             "XDG_CACHE_HOME": os.path.join(home, ".cache"), "XDG_RUNTIME_DIR": runtime}
 
 
+def _hold_the_users_orca_lock(timeout=150):
+    """Waits until no other test of this user runs Orca, then holds the lock
+    until the returned file is closed (or the process ends)."""
+    path = os.path.join(tempfile.gettempdir(), f"ohmcalc-orca-{os.getuid()}.lock")
+    lock = open(path, "a", encoding="utf-8")  # pylint: disable=consider-using-with
+
+    def taken():
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+    wait_for("another test's Orca of this user to end (the lock " + path + ")", taken,
+             timeout, 0.2)
+    return lock
+
+
 class Orca:
     """A running Orca. env is updated with its home, so that the programs
     started with it afterwards share its settings and runtime folder."""
@@ -107,6 +128,7 @@ class Orca:
     def __init__(self, env, out_dir):
         if shutil.which("orca") is None:
             raise TestFailure("orca is not installed (scripts/deps/qt.txt)")
+        self._lock = _hold_the_users_orca_lock()
         env.update(_home(out_dir))
         self.log_path = os.path.join(out_dir, "orca-debug.log")
         if os.path.exists(self.log_path):
@@ -146,3 +168,4 @@ class Orca:
     def stop(self):
         print("Orca said:\n  " + "\n  ".join(self.spoken()), flush=True)
         processes.stop(self.process)
+        self._lock.close()
