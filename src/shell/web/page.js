@@ -405,9 +405,11 @@
   const modifiersOf = (event) =>
     (event.shiftKey ? ModifierBits.kShift : 0) | (event.ctrlKey ? ModifierBits.kCtrl : 0) |
     (event.altKey ? ModifierBits.kAlt : 0);
-  // The browser's own Enter and Space on a button would click it: the
-  // window's buttons are clicked by the controller alone.
-  const ownClick = (event) => buttons.includes(event.target) && [" ", "Enter"].includes(event.key);
+  // The browser's own Enter (as it goes down) and Space (as it comes up) on
+  // a button would click it: the window's buttons are clicked by the
+  // controller alone.
+  const ownClick = (event) =>
+    buttons.includes(event.target) && event.key === (event.type === "keydown" ? "Enter" : " ");
 
   let openBox = null;
   for (const [type, kind] of [["keydown", EventKind.KeyPress], ["keyup", EventKind.KeyRelease]]) {
