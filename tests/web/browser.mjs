@@ -90,6 +90,18 @@ export function launchChromium() {
   return chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumFlags });
 }
 
+// Debian's Firefox ESR with no tab of its own, for a benchmark that opens
+// each page in a fresh context.
+export function launchFirefoxBare() {
+  return puppeteer.launch({
+    browser: "firefox",
+    executablePath: firefoxPath,
+    headless: true,
+    defaultViewport: viewport,
+    extraPrefsFirefox: { "intl.accept_languages": "en-US" },
+  });
+}
+
 // Debian's Chromium through playwright-core. A persistent context is the only
 // way to hand Chromium a profile folder of our own (--user-data-dir); `locale`
 // sets navigator.language and the Accept-Language of the page. The profile's
