@@ -140,7 +140,7 @@ class Evaluator {
     try {
       return Run(operation->name, arguments);
     } catch (const ohm::Exception& error) {
-      // As at the window's click boundary (shell/common's RunClick): every
+      // As at the window's click boundary (the heart's RunClick): every
       // error is handled with the unit reset. A fault's error comes reset
       // already (the unit resets itself as it raises it), a conversion's
       // with the word its guard put back; this covers whatever else a step

@@ -1,17 +1,18 @@
 // Unit1: the main window `TForm1`, toolkit-free: its click handlers here, its
 // stored layout, scaling and focus and key rules in the headers below.
 //
-// Each shell (Qt, Win32, the web page) builds the window and its nine controls
-// from `kStoredLayout` (form_layout.h), places them with `PlaceControls`
-// (density_scaling.h) and drives focus and keys from focus_rules.h. `TForm1`
-// holds the three click handlers; it reads and writes the field texts through
-// `FormFields`. A click runs through shell/common's `RunClick`, which gives
+// A shell builds the window and its nine controls
+// from `kStoredLayout` (form_layout.h) and hands the window's events to the
+// window controller (window_controller.h), which places them (density
+// scaling, caption fit), applies the focus and key rules and runs the clicks.
+// `TForm1` holds the three click handlers; it reads and writes the field texts
+// through `FormFields`. A click runs through `RunClick` (click_effects.h), which gives
 // `TForm1` fields that read the shell's texts and turn each write into an
 // effect the shell shows. Errors of a calculation leave the handler as
 // exceptions (ohm::Exception and descendants); `RunClick` catches them at the
 // handler boundary and turns them into the error box.
 //
-//   button click -> shell -> RunClick -> TForm1::ButtonNClick -> CalcX(two field texts)
+//   button click -> controller -> RunClick -> TForm1::ButtonNClick -> CalcX(two field texts)
 //                                                             -> FormFields::SetText(target)
 #pragma once
 

@@ -47,7 +47,8 @@ FittedBox FitBox(std::string_view text, const BoxFrame& frame, const TextWidth& 
       return width(std::string(last.substr(0, starts[n])) + std::string(cutMark)) <= lineWidth;
     });
     const auto end = static_cast<std::size_t>(last.data() - shown.data()) + starts[kept];
-    shown = shown.substr(0, end) + std::string(cutMark);
+    shown.resize(end);
+    shown += cutMark;
     lines = Lines(shown);
   }
   int widest = 0;

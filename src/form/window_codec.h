@@ -21,7 +21,8 @@
 
 namespace ohm {
 
-#define OHM_COUNT_ONE(...) +1
+// One more field in a count: a fragment of the sum it stands in.
+#define OHM_COUNT_ONE(...) +1  // NOLINT(bugprone-macro-parentheses)
 #define OHM_COUNT_NONE(...)
 inline constexpr std::size_t kEventNumbers = 0 OHM_EVENT_FIELDS(OHM_COUNT_ONE, OHM_COUNT_NONE);
 inline constexpr std::size_t kEventTexts = 0 OHM_EVENT_FIELDS(OHM_COUNT_NONE, OHM_COUNT_ONE);

@@ -404,4 +404,10 @@ std::vector<Command> BoxController::ShowError(const Exception& error) {
   return {Show(BoxKind::ErrorBox, box.text, box.caption)};
 }
 
+FlatRecords HandleRow(WindowController& controller, std::span<const std::int32_t> numbers,
+                      std::span<const std::string_view> texts) {
+  const std::vector<Command> commands = controller.Handle(DecodeEvent(numbers, texts));
+  return Encode(commands);
+}
+
 }  // namespace ohm

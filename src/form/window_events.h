@@ -184,4 +184,28 @@ struct Command {
 #undef OHM_NUMBER_MEMBER
 #undef OHM_TEXT_MEMBER
 
+// An event of `kind` about `control` (kNoControl: none), with its number.
+inline Event MakeEvent(EventKind kind, std::int32_t control = kNoControl, std::int32_t number = 0) {
+  Event event;
+  event.kind = kind;
+  event.control = control;
+  event.number = number;
+  return event;
+}
+
+// An event of `kind` at `x`, `y` (Resize, Scrolled).
+inline Event MakeEventAt(EventKind kind, std::int32_t x, std::int32_t y) {
+  Event event = MakeEvent(kind);
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+// An event of `kind` about box `box` (BoxKey, BoxClosed).
+inline Event MakeBoxEvent(EventKind kind, std::int32_t box) {
+  Event event = MakeEvent(kind);
+  event.box = box;
+  return event;
+}
+
 }  // namespace ohm

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "recorded_boxes.h"
 #include "shell/qt/form/form_window.h"
 #include "shell/qt/form/high_dpi.h"
 #include "shell/qt/form/wayland_exit.h"
@@ -36,8 +37,9 @@ class HighDpiWaylandTest : public QObject {
     QCOMPARE(ohm::qt::ScreenDensity(QGuiApplication::primaryScreen()), density);
 
     // Nothing here clicks: a box would be a failure.
-    FormWindow w(ohm::qt::ClickBoxes{
-        "ohmcalc", [](const ohm::shell::ClickEffect& box, QObject*) { QFAIL(box.text.c_str()); }});
+    ohm::qt::RecordedBoxes boxes;
+    boxes.onShown = [](const ohm::qt::RecordedBoxes::Shown& box) { QFAIL(box.text.c_str()); };
+    FormWindow w(boxes.Boxes());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.Density(), density);

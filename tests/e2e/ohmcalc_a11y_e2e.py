@@ -181,6 +181,14 @@ def run_orca_case(session, app, spoken):
     # character.
     expect_never("Orca read the field by its last run",
                  lambda: {"4 selected.", "4"} & set(spoken()[before:]), 1.0)
+    # The same calculation once more from its button: its result, which the
+    # field holds already, is said again, as every calculation's is.
+    def said():
+        return len([text for text in spoken() if ANNOUNCEMENT in text])
+    before = said()
+    session.keys("Tab")
+    session.keys("Return")
+    wait_for("Orca to say the repeated result", lambda: said() > before, 20, 0.2)
 
 
 def start_chromium(session, page, out_dir):

@@ -70,6 +70,8 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(high_dpi_wayland_test high_dpi_wayland_test.cpp)
 set_target_properties(high_dpi_wayland_test PROPERTIES AUTOMOC ON)
 target_link_libraries(high_dpi_wayland_test PRIVATE ohm_qt_form Qt6::Test)
+# The widget tests' recorded boxes.
+target_include_directories(high_dpi_wayland_test PRIVATE ${PROJECT_SOURCE_DIR}/tests/gui)
 ohm_set_warnings(high_dpi_wayland_test)
 foreach(variant "1;1;96;" "2;2;96;" "1_dpi120;1;120;QT_WAYLAND_FORCE_DPI=120")
   list(GET variant 0 name)

@@ -402,6 +402,17 @@ TEST(WindowCodec, RecordsRoundTripThroughTheirRows) {
       Ev(EventKind::Activate, 0));
 }
 
+TEST(WindowCodec, ARowInGivesTheCommandsAsRows) {
+  FakeShell shell;
+  WindowController controller(shell, {.applicationTitle = kTitle});
+  const FlatRecords start = Encode(std::vector<Event>{Ev(EventKind::Start)});
+  const FlatRecords placed = HandleRow(controller, start.numbers, {});
+  ASSERT_EQ(placed.numbers.size(), 10 * kCommandNumbers);  // nine controls and the range
+  const FlatRecords activate = Encode(std::vector<Event>{Ev(EventKind::Activate)});
+  EXPECT_EQ(HandleRow(controller, activate.numbers, {}),
+            Encode(std::vector<Command>{SetFocus(Edit1, 0)}));
+}
+
 TEST(WindowCodec, TheSchemaNamesEveryFieldAndEnumeratorInOrder) {
   const std::string schema = Schema();
   EXPECT_NE(

@@ -108,12 +108,8 @@ void TApplication::Apply(const Command& command) {
     }
     const std::int32_t box = command.box;
     // Closed however the box ends, so that the click guard opens again.
-    const auto closed = qScopeGuard([this, box] {
-      Event event;
-      event.kind = EventKind::BoxClosed;
-      event.box = box;
-      boxes_.Handle(event);
-    });
+    const auto closed =
+        qScopeGuard([this, box] { boxes_.Handle(MakeBoxEvent(EventKind::BoxClosed, box)); });
     presenter_({QString::fromStdString(command.text), QString::fromStdString(command.caption),
                 QMessageBox::Critical, QMessageBox::Ok,
                 [this, box](const QKeyEvent& key, const QString& buttons) {

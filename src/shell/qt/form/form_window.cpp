@@ -116,9 +116,7 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
   setFont(WindowFont(density_));
   textHeight_ = MeasuredTextHeight(font());
   BuildControls();
-  Event start;
-  start.kind = EventKind::Start;
-  Handle(start);
+  Handle(MakeEvent(EventKind::Start));
 
   // A settings change of the desktop reaches the application object.
   qApp->installEventFilter(this);
@@ -130,6 +128,12 @@ QFont FormWindow::WindowFont(int density) {
 
 FormWindow::~FormWindow() {
   qApp->removeEventFilter(this);
+  // The controls and the viewport go after this body, when nothing here may
+  // be asked any more: their events are not this window's from now on.
+  viewport_->removeEventFilter(this);
+  for (const ControlId id : kTabRing) {
+    Control(id)->removeEventFilter(this);
+  }
   // The scroll area must not delete the content widget, a member of ours.
   scrollArea_.takeWidget();
 }
@@ -222,10 +226,7 @@ void FormWindow::BuildControls() {
     button.setDefault(false);
     // A mouse click (or a screen reader's press): the controller runs it.
     connect(&button, &QPushButton::clicked, this, [this, id = c.id] {
-      Event click;
-      click.kind = EventKind::Click;
-      click.control = static_cast<std::int32_t>(IndexOf(id));
-      Handle(click);
+      Handle(MakeEvent(EventKind::Click, static_cast<std::int32_t>(IndexOf(id))));
     });
   }
   // Fields and buttons stack above the labels (created first), as child
@@ -237,17 +238,15 @@ void FormWindow::BuildControls() {
   scrollArea_.setFocusPolicy(Qt::NoFocus);
   scrollArea_.setBackgroundRole(QPalette::Window);
   scrollArea_.viewport()->setBackgroundRole(QPalette::Window);
-  scrollArea_.viewport()->installEventFilter(this);
+  viewport_ = scrollArea_.viewport();
+  viewport_->installEventFilter(this);
   scrollArea_.setWidgetResizable(false);
   scrollArea_.setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scrollArea_.setWidget(&content_);
   scrollArea_.setGeometry(rect());
   const auto scrolled = [this] {
-    Event moved;
-    moved.kind = EventKind::Scrolled;
-    moved.x = scrollArea_.horizontalScrollBar()->value();
-    moved.y = scrollArea_.verticalScrollBar()->value();
-    Handle(moved);
+    Handle(MakeEventAt(EventKind::Scrolled, scrollArea_.horizontalScrollBar()->value(),
+                       scrollArea_.verticalScrollBar()->value()));
   };
   connect(scrollArea_.horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
   connect(scrollArea_.verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
@@ -317,7 +316,6 @@ bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
-  Event seen;
   if (watched == qApp) {
     // Qt on X11 has no notice of its own for a change of the user's locale:
     // the locale comes from the environment, fixed for the process. What Qt
@@ -330,20 +328,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::LocaleChange:
       case QEvent::ApplicationPaletteChange:
       case QEvent::ApplicationFontChange:
-        seen.kind = EventKind::SettingsChange;
-        Handle(seen);
+        Handle(MakeEvent(EventKind::SettingsChange));
         break;
       default:
         break;
     }
     return false;
   }
-  if (watched == scrollArea_.viewport()) {
+  if (watched == viewport_) {
     if (event->type() == QEvent::Resize) {
-      seen.kind = EventKind::Resize;
-      seen.x = scrollArea_.viewport()->width();
-      seen.y = scrollArea_.viewport()->height();
-      Handle(seen);
+      Handle(MakeEventAt(EventKind::Resize, viewport_->width(), viewport_->height()));
     }
     return false;
   }
@@ -375,19 +369,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::FocusIn:
-      seen.kind = EventKind::FocusIn;
-      seen.control = index;
-      seen.number =
-          static_cast<std::int32_t>(FocusReasonOf(static_cast<QFocusEvent*>(event)->reason()));
-      Handle(seen);
+      Handle(MakeEvent(
+          EventKind::FocusIn, index,
+          static_cast<std::int32_t>(FocusReasonOf(static_cast<QFocusEvent*>(event)->reason()))));
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        seen.kind = event->type() == QEvent::MouseButtonPress ? EventKind::MousePress
-                                                              : EventKind::MouseRelease;
-        seen.control = index;
-        Handle(seen);
+        Handle(MakeEvent(event->type() == QEvent::MouseButtonPress ? EventKind::MousePress
+                                                                   : EventKind::MouseRelease,
+                         index));
       }
       break;
     default:
@@ -425,11 +416,7 @@ bool FormWindow::Apply(const Command& command) {
       QWidget* widget = Control(*id);
       widget->setGeometry(command.x, command.y, command.width, command.height);
       // A caption wider than its room is drawn condensed, at its full height.
-      const auto* label = qobject_cast<const QLabel*>(widget);
-      const auto* button = qobject_cast<const QPushButton*>(widget);
-      const QString caption = label != nullptr    ? label->text()
-                              : button != nullptr ? button->text()
-                                                  : QString();
+      const QString caption = FromUtf8(kStoredLayout.Control(*id).text);
       widget->setFont(command.number < 1000 ? Condensed(font(), caption, command.number) : font());
       break;
     }
@@ -492,10 +479,8 @@ bool FormWindow::event(QEvent* event) {
   }
   const bool handled = QWidget::event(event);
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-    Event seen;
-    seen.kind =
-        event->type() == QEvent::WindowActivate ? EventKind::Activate : EventKind::Deactivate;
-    Handle(seen);
+    Handle(MakeEvent(event->type() == QEvent::WindowActivate ? EventKind::Activate
+                                                             : EventKind::Deactivate));
   }
   return handled;
 }

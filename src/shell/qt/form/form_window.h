@@ -121,6 +121,7 @@ class FormWindow : public QWidget, private WindowShell {  // realises TForm1
   // Declaration order is destruction order reversed: controls go first, then
   // the content widget, then the scroll area that holds it.
   QScrollArea scrollArea_;
+  QWidget* viewport_ = nullptr;  // the scroll area's, whose size it tells
   QWidget content_;
   std::array<QLabel, 3> labels_;
   std::array<QLineEdit, 3> edits_;

@@ -48,16 +48,13 @@ Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
 }
 
 Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key) {
-  Event event;
-  event.kind = kind;
-  event.control = control;
+  Event event = MakeEvent(kind, control, key.isAutoRepeat() ? 1 : 0);
   event.key = KeyCodeOf(key.key());
   std::int32_t bits = ModifierBitsOf(key.modifiers());
   if (key.key() == Qt::Key_Backtab) {
     bits |= ModifierBits::kShift;
   }
   event.modifiers = bits;
-  event.number = key.isAutoRepeat() ? 1 : 0;
   return event;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/common/click_effects.h"
+#include "form/click_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "core/number_text.h"
 #include "platform/platform.h"
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 using Kind = ClickEffect::Kind;
@@ -198,4 +198,4 @@ TEST_F(ClickEffectsTest, AFieldWriteThatThrowsIsTheClicksError) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,11 +1,11 @@
-#include "shell/common/text_cut.h"
+#include "form/text_cut.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <set>
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 // A room for `room` units: a kept part fits when it and the mark (one unit
@@ -50,4 +50,4 @@ TEST(CutLength, LinesOfRoom) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,11 +1,11 @@
-#include "shell/common/error_text.h"
+#include "form/error_text.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 struct TextCase {
@@ -86,4 +86,4 @@ TEST(RunGuarded, ExceptionShownOtherErrorsShownEmptyFailureExitsOne) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm

@@ -1,8 +1,8 @@
-#include "shell/common/box_copy_text.h"
+#include "form/box_copy_text.h"
 
 #include <gtest/gtest.h>
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 TEST(BoxCopyText, CaptionMessageAndButtonsBetweenRules) {
@@ -15,4 +15,4 @@ TEST(BoxCopyText, CaptionMessageAndButtonsBetweenRules) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm
