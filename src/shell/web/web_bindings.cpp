@@ -226,7 +226,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers,
 // value, as JSON.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_schema() {
   Answer& answer = NewAnswer();
-  answer.OwnText(ohm::Schema());
+  answer.Text(ohm::Schema());
   return answer.Words();
 }
 
