@@ -79,7 +79,9 @@ constexpr bool IsTrailingComma(std::size_t at) {
 constexpr std::size_t SchemaLength() {
   std::size_t length = 0;
   for (std::size_t at = 0; at < kListedSchema.size(); ++at) {
-    length += IsTrailingComma(at) ? 0 : 1;
+    if (!IsTrailingComma(at)) {
+      ++length;
+    }
   }
   return length;
 }
