@@ -86,18 +86,23 @@ constexpr std::size_t SchemaLength() {
   return length;
 }
 
-// Made when the program is built: the module holds the text, not the code
-// that would write it.
-constexpr std::array<char, SchemaLength()> kSchema = [] {
-  std::array<char, SchemaLength()> json{};
+inline constexpr std::size_t kSchemaLength = SchemaLength();
+
+constexpr std::array<char, kSchemaLength> SchemaText() {
+  std::array<char, kSchemaLength> json{};
   std::size_t length = 0;
   for (std::size_t at = 0; at < kListedSchema.size(); ++at) {
     if (!IsTrailingComma(at)) {
-      json[length++] = kListedSchema[at];
+      json[length] = kListedSchema[at];
+      ++length;
     }
   }
   return json;
-}();
+}
+
+// Made when the program is built: the module holds the text, not the code
+// that would write it.
+constexpr std::array<char, kSchemaLength> kSchema = SchemaText();
 
 }  // namespace
 
