@@ -28,6 +28,16 @@ option(OHM_WASM_NODE "Link programs for Node rather than for a browser" OFF)
 if(OHM_WASM_NODE)
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
          " -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1")
+else()
+  # The page's code asks no type for its name or its dynamic type, so the page
+  # carries no run-time type information beyond what its exceptions need
+  # (which the compiler keeps for every type thrown or caught); with it, the
+  # mangled name of every std::function's target would go into the page.
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-rtti")
+  # Optimised as one program at the link: the window heart's code that the
+  # page's one entry never reaches goes, and what it calls once is inlined.
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -flto")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -flto")
 endif()
 
 # The link's JavaScript optimiser needs acorn, which the distribution installs

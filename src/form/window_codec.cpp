@@ -1,5 +1,7 @@
 #include "form/window_codec.h"
 
+#include <array>
+
 namespace ohm {
 namespace {
 
@@ -46,21 +48,61 @@ FlatRecords EncodeAll(std::span<const Record> records) {
   return out;
 }
 
-// JSON pieces of the schema.
-#define OHM_NAME_NUMBER(type, name) \
-  names.append(first ? "" : ",").append("\"" #name "\""), first = false;
-#define OHM_NAME_TEXT(name) names.append(first ? "" : ",").append("\"" #name "\""), first = false;
-#define OHM_COUNT_NOTHING(...)
-#define OHM_NAME_VALUE(name, value) \
-  names.append(first ? "" : ",").append("\"" #name "\":" + std::to_string(value)), first = false;
+// The schema as written by the list macros: every entry of a list followed
+// by a comma, the last one too. Names hold no comma or bracket, so dropping
+// each comma before a closing bracket leaves JSON.
+#define OHM_NAME_NUMBER(type, name) "\"" #name "\","
+#define OHM_NAME_TEXT(name) "\"" #name "\","
+#define OHM_NO_NAME(...)
+#define OHM_NAME_VALUE(name, value) "\"" #name "\":" #value ","
+constexpr std::string_view kListedSchema =
+    "{\"event\":{\"numbers\":[" OHM_EVENT_FIELDS(OHM_NAME_NUMBER, OHM_NO_NAME) "],"
+    "\"texts\":[" OHM_EVENT_FIELDS(OHM_NO_NAME, OHM_NAME_TEXT) "]},"
+    "\"command\":{\"numbers\":[" OHM_COMMAND_FIELDS(OHM_NAME_NUMBER, OHM_NO_NAME) "],"
+    "\"texts\":[" OHM_COMMAND_FIELDS(OHM_NO_NAME, OHM_NAME_TEXT) "]},"
+    "\"KeyCode\":{" OHM_KEYS(OHM_NAME_VALUE) "},"
+    "\"ModifierBits\":{" OHM_MODIFIER_BITS(OHM_NAME_VALUE) "},"
+    "\"FocusReason\":{" OHM_FOCUS_REASONS(OHM_NAME_VALUE) "},"
+    "\"EventKind\":{" OHM_EVENT_KINDS(OHM_NAME_VALUE) "},"
+    "\"CommandKind\":{" OHM_COMMAND_KINDS(OHM_NAME_VALUE) "},"
+    "\"BoxKind\":{" OHM_BOX_KINDS(OHM_NAME_VALUE) "}}";
+#undef OHM_NAME_NUMBER
+#undef OHM_NAME_TEXT
+#undef OHM_NO_NAME
+#undef OHM_NAME_VALUE
 
-template <typename List>
-std::string Joined(List&& list) {
-  std::string names;
-  bool first = true;
-  list(names, first);
-  return names;
+constexpr bool IsTrailingComma(std::size_t at) {
+  return kListedSchema[at] == ',' && at + 1 < kListedSchema.size() &&
+         (kListedSchema[at + 1] == '}' || kListedSchema[at + 1] == ']');
 }
+
+constexpr std::size_t SchemaLength() {
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < kListedSchema.size(); ++at) {
+    if (!IsTrailingComma(at)) {
+      ++length;
+    }
+  }
+  return length;
+}
+
+inline constexpr std::size_t kSchemaLength = SchemaLength();
+
+constexpr std::array<char, kSchemaLength> SchemaText() {
+  std::array<char, kSchemaLength> json{};
+  std::size_t length = 0;
+  for (std::size_t at = 0; at < kListedSchema.size(); ++at) {
+    if (!IsTrailingComma(at)) {
+      json[length] = kListedSchema[at];
+      ++length;
+    }
+  }
+  return json;
+}
+
+// Made when the program is built: the module holds the text, not the code
+// that would write it.
+constexpr std::array<char, kSchemaLength> kSchema = SchemaText();
 
 }  // namespace
 
@@ -82,38 +124,6 @@ Command DecodeCommand(std::span<const std::int32_t> numbers,
   return record;
 }
 
-std::string Schema() {
-  const auto numbersOf = [](auto fields) { return Joined(fields); };
-  std::string schema = "{\"event\":{\"numbers\":[";
-  schema += numbersOf(
-      [](std::string& names, bool& first) { OHM_EVENT_FIELDS(OHM_NAME_NUMBER, OHM_COUNT_NOTHING) });
-  schema += "],\"texts\":[";
-  schema += numbersOf(
-      [](std::string& names, bool& first) { OHM_EVENT_FIELDS(OHM_COUNT_NOTHING, OHM_NAME_TEXT) });
-  schema += "]},\"command\":{\"numbers\":[";
-  schema += numbersOf([](std::string& names, bool& first) {
-    OHM_COMMAND_FIELDS(OHM_NAME_NUMBER, OHM_COUNT_NOTHING)
-  });
-  schema += "],\"texts\":[";
-  schema += numbersOf(
-      [](std::string& names, bool& first) { OHM_COMMAND_FIELDS(OHM_COUNT_NOTHING, OHM_NAME_TEXT) });
-  schema += "]}";
-  const auto enumeration = [&schema](std::string_view name, const std::string& values) {
-    schema.append(",\"").append(name).append("\":{").append(values).append("}");
-  };
-  enumeration("KeyCode", Joined([](std::string& names, bool& first) { OHM_KEYS(OHM_NAME_VALUE) }));
-  enumeration("ModifierBits",
-              Joined([](std::string& names, bool& first) { OHM_MODIFIER_BITS(OHM_NAME_VALUE) }));
-  enumeration("FocusReason",
-              Joined([](std::string& names, bool& first) { OHM_FOCUS_REASONS(OHM_NAME_VALUE) }));
-  enumeration("EventKind",
-              Joined([](std::string& names, bool& first) { OHM_EVENT_KINDS(OHM_NAME_VALUE) }));
-  enumeration("CommandKind",
-              Joined([](std::string& names, bool& first) { OHM_COMMAND_KINDS(OHM_NAME_VALUE) }));
-  enumeration("BoxKind",
-              Joined([](std::string& names, bool& first) { OHM_BOX_KINDS(OHM_NAME_VALUE) }));
-  schema += "}";
-  return schema;
-}
+std::string_view Schema() { return {kSchema.data(), kSchema.size()}; }
 
 }  // namespace ohm

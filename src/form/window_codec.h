@@ -7,7 +7,8 @@
 //
 // Schema() tells a reader everything it needs to decode the rows without a
 // table of its own: the field names of both records in order and the name
-// and value of every enumerator, as JSON.
+// and value of every enumerator, as JSON (text made when the program is
+// built).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,6 @@ Command DecodeCommand(std::span<const std::int32_t> numbers,
 // {"event":{"numbers":[...],"texts":[...]},"command":{...},
 //  "KeyCode":{"Tab":0,...},"ModifierBits":{...},"FocusReason":{...},
 //  "EventKind":{...},"CommandKind":{...},"BoxKind":{...}}
-std::string Schema();
+std::string_view Schema();
 
 }  // namespace ohm

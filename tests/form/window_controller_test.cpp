@@ -414,7 +414,7 @@ TEST(WindowCodec, ARowInGivesTheCommandsAsRows) {
 }
 
 TEST(WindowCodec, TheSchemaNamesEveryFieldAndEnumeratorInOrder) {
-  const std::string schema = Schema();
+  const std::string schema(Schema());
   EXPECT_NE(
       schema.find(
           R"("event":{"numbers":["kind","control","key","modifiers","number","x","y","box"],"texts":["text"]})"),

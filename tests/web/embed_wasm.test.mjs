@@ -31,8 +31,10 @@ test("every byte comes back, next to any other, from a strict-mode literal", () 
   const tricky = [..."\u00000\u00007\\\"\r\n</script><!--<script"].map((c) => c.charCodeAt(0));
   const bytes = Uint8Array.from([...Array(256).keys(), ...tricky]);
   const source = embed(bytes);
-  const text = vm.runInNewContext(`"use strict"; ${source}; ohmcalcWasmBytes`);
-  assert.deepEqual(Uint8Array.from(text, (c) => c.charCodeAt(0)), bytes);
+  const [key, text] = vm.runInNewContext(
+    `"use strict"; ${source}; [ohmcalcWasmKey, ohmcalcWasmBytes]`,
+  );
+  assert.deepEqual(Uint8Array.from(text, (c) => c.charCodeAt(0) ^ key), bytes);
   // Nothing in it that HTML's parser would end, replace or fold.
   assert.doesNotMatch(source, /[<\r\u0000]/);
 });

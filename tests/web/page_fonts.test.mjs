@@ -131,7 +131,10 @@ for (const engine of engines) {
             for (const c of geometry.controls.filter((g) => g.kind === "label")) {
               const drawn = c.text.right - c.text.left;
               const placed = c.box.right - c.box.left;
-              assert.ok(Math.abs(drawn - placed) <= 0.5 + 1e-6, `${c.id}: ${drawn} drawn, ${placed} placed`);
+              // Half a pixel for a width measured to whole pixels, and the
+              // condensing given to a thousandth.
+              const slack = 0.5 + placed / 1000 + 1e-6;
+              assert.ok(Math.abs(drawn - placed) <= slack, `${c.id}: ${drawn} drawn, ${placed} placed`);
             }
           });
           await t.test("no label overlaps its field and every caption fits inside its control", () => {

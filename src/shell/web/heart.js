@@ -8,11 +8,14 @@
 // 32-bit words, read here in order; a text in it is two words, the address
 // and the byte length of its UTF-8. Texts for the heart are written into
 // memory taken from the module and freed once the call returns.
+//
+// Events and commands are objects with the fields the heart's schema names
+// (ohm_schema), in its order: an event's absent fields are 0 or "".
 Module["heart"] = () => {
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
 
-  // A reader of the answer at `address`: its next number, flag or text.
+  // A reader of the answer at `address`: its next number or text.
   function answer(address) {
     const bytes = HEAPU8;
     const words = new Int32Array(bytes.buffer);
@@ -20,9 +23,6 @@ Module["heart"] = () => {
     const int = () => words[at++];
     return {
       int,
-      // A double's bits in two words, low word first (wasm is little-endian).
-      double: () => new Float64Array(Int32Array.of(int(), int()).buffer)[0],
-      flag: () => int() !== 0,
       text() {
         const start = int();
         return decoder.decode(bytes.subarray(start, start + int()));
@@ -30,27 +30,42 @@ Module["heart"] = () => {
     };
   }
 
-  // Calls `exported` with each of `texts` as its address and byte length,
-  // after the other arguments.
-  function withTexts(exported, args, texts) {
-    const written = texts.map((text) => {
-      const bytes = encoder.encode(text);
-      const address = _malloc(bytes.length + 1);
-      HEAPU8.set(bytes, address);
-      return { address, length: bytes.length };
-    });
+  // Calls `exported` with the other arguments, then each of `texts` as its
+  // address and byte length; `numbers` go first as an address and a count.
+  function call(exported, numbers, texts) {
+    const taken = [];
+    const take = (length) => {
+      const address = _malloc(length + 1);
+      taken.push(address);
+      return address;
+    };
     try {
-      return exported(...args, ...written.flatMap((text) => [text.address, text.length]));
+      const args = [];
+      if (numbers) {
+        const address = take(numbers.length * 4);
+        HEAP32.set(numbers, address >> 2);
+        args.push(address, numbers.length);
+      }
+      for (const text of texts) {
+        const bytes = encoder.encode(text);
+        const address = take(bytes.length);
+        HEAPU8.set(bytes, address);
+        args.push(address, bytes.length);
+      }
+      return exported(...args);
     } finally {
       // (An element-wise loop: the link's JavaScript optimiser mangles a
       // destructuring for-of.)
-      for (const text of written) {
-        _free(text.address);
+      for (let i = 0; i < taken.length; ++i) {
+        _free(taken[i]);
       }
     }
   }
 
+  const schema = JSON.parse(answer(_ohm_schema()).text());
+
   return {
+    schema,
     layout() {
       const a = answer(_ohm_layout());
       const caption = a.text();
@@ -59,58 +74,29 @@ Module["heart"] = () => {
       const tabRing = Array.from({ length: a.int() }, a.int);
       const controls = Array.from({ length: a.int() }, () => ({
         name: a.text(),
-        kind: a.text(),
+        element: a.text(),
         text: a.text(),
         labelFor: a.int(),
       }));
       return { caption, width, height, tabRing, controls };
     },
     windowFontHeight: (density) => _ohm_window_font_height(density),
-    // `captionWidth(caption)` is asked by the heart's rule while it places.
-    placeControls(textHeight, captionWidth, buttonFrame) {
-      Module["captionWidth"] = captionWidth;
-      try {
-        const a = answer(_ohm_place_controls(textHeight, buttonFrame));
-        const scrollWidth = a.int();
-        const scrollHeight = a.int();
-        const controls = Array.from({ length: a.int() }, () => ({
-          left: a.int(),
-          top: a.int(),
-          width: a.int(),
-          height: a.int(),
-          captionScale: a.double(),
-        }));
-        return { controls, scrollWidth, scrollHeight };
-      } finally {
-        delete Module["captionWidth"];
-      }
+    pastedFieldText: (pasted) => answer(call(_ohm_pasted_field_text, null, [pasted])).text(),
+    // What the heart asks of the page while it decides (see web_bindings.cpp).
+    setShell(shell) {
+      Module["shell"] = shell;
     },
-    keyAction(focused, key, shift, ctrl, alt) {
-      const a = answer(withTexts(_ohm_key_action, [focused, shift, ctrl, alt], [key]));
-      return { kind: a.text(), target: a.int(), backward: a.flag() };
-    },
-    firstFocus: () => _ohm_first_focus(),
-    focusEvent: (name) => withTexts(_ohm_focus_event, [], [name]),
-    forgetFocusEvent: () => _ohm_forget_focus_event(),
-    focusGained(index) {
-      const a = answer(_ohm_focus_gained(index));
-      return { selectAll: a.flag(), defaultButton: a.int() };
-    },
-    pastedFieldText: (pasted) =>
-      answer(withTexts(_ohm_pasted_field_text, [], [pasted])).text(),
-    click(button, texts) {
-      const a = answer(withTexts(_ohm_click, [button], texts.slice(0, 3)));
+    // One event, with the three fields' texts as they are: the commands.
+    handle(event, fieldTexts) {
+      const numbers = schema.event.numbers.map((name) => event[name] ?? 0);
+      const texts = schema.event.texts.map((name) => event[name] ?? "");
+      const a = answer(call(_ohm_handle, numbers, [...texts, ...fieldTexts]));
       return Array.from({ length: a.int() }, () => {
-        const kind = a.text();
-        const control = a.int();
-        const text = a.text();
-        const caption = a.text();
-        return kind === "setText" ? { kind, control, text } : { kind, text, caption };
+        const command = {};
+        for (const name of schema.command.numbers) command[name] = a.int();
+        for (const name of schema.command.texts) command[name] = a.text();
+        return command;
       });
     },
-    boxCopyText: (caption, text) =>
-      answer(withTexts(_ohm_box_copy_text, [], [caption, text])).text(),
-    loadNumberFormat: () => String.fromCharCode(_ohm_load_number_format()),
-    applicationTitle: () => answer(_ohm_application_title()).text(),
   };
 }

@@ -3,11 +3,11 @@
 "use strict";
 
 // The module's bytes, from the string the page holds them in (one character
-// per byte; see embed_wasm.py).
-function wasmBytes(text) {
+// per byte, XORed with the key; see embed_wasm.py).
+function wasmBytes(text, key) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) {
-    bytes[i] = text.charCodeAt(i);
+    bytes[i] = text.charCodeAt(i) ^ key;
   }
   return bytes;
 }
@@ -19,6 +19,6 @@ async function loadHeart() {
   if (!document.documentElement.classList.contains("runs")) {
     return new Promise(() => {});
   }
-  const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes) });
+  const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes, ohmcalcWasmKey) });
   return module.heart();
 }

@@ -1,17 +1,21 @@
-// The page's part of the window: it builds the controls from the window
-// heart's layout, hands every key, focus change and click to the heart's
-// rules and carries out what they answer. What it still decides itself is
-// what the heart has no rule for yet: the document's order, the box's keys
-// as a message box keeps them, and the words a screen reader is given.
+// The page's part of the window, as a toolkit's: it builds the controls from
+// the window heart's layout and measures the font the browser draws them in;
+// it turns every key, press, focus change, click and resize into the window
+// controller's event and carries out the commands the controller answers
+// with, in their order. Where the window focuses, selects, scrolls, clicks,
+// what a box says and what is announced: the controller decides all of it.
 "use strict";
 
 (async () => {
   const heart = await loadHeart();
   performance.mark("ohmcalc-heart-ready");
+  const { EventKind, CommandKind, KeyCode, ModifierBits, FocusReason } = heart.schema;
   const layout = heart.layout();
   const root = document.documentElement;
   const content = document.getElementById("content");
+  const client = document.getElementById("client");
   const box = document.getElementById("box");
+  const boxOk = document.getElementById("box-ok");
 
   document.title = layout.caption;
   document.getElementById("title").textContent = layout.caption;
@@ -31,12 +35,11 @@
   root.style.setProperty("--window-font-size", css(-heart.windowFontHeight(density)));
 
   // The nine controls, in their order of creation (the heart's indices).
-  const elementTags = { label: "label", field: "input", button: "button" };
   const controls = layout.controls.map((c) => {
-    const element = document.createElement(elementTags[c.kind]);
-    element.className = c.kind;
+    const element = document.createElement(c.element);
+    element.className = c.element === "input" ? "field" : c.element;
     element.id = c.name;
-    if (c.kind === "field") {
+    if (element instanceof HTMLInputElement) {
       element.type = "text";
       element.value = c.text;
       element.spellcheck = false;
@@ -47,33 +50,32 @@
       caption.className = "caption";
       caption.textContent = c.text;
       element.append(caption);
-      if (c.kind === "button") {
+      if (element instanceof HTMLButtonElement) {
         element.type = "button";
       }
     }
     return element;
   });
+  const indexOf = (element) => controls.indexOf(element);
   // Each label names the field of its row for assistive technology.
   layout.controls.forEach((c, index) => {
     if (c.labelFor >= 0) {
       controls[index].htmlFor = controls[c.labelFor].id;
     }
   });
-  const captions = controls.map((element) => element.querySelector(".caption"));
-  const ofKind = (kind) => controls.filter((_, index) => layout.controls[index].kind === kind);
-  const fields = ofKind("field");
-  const buttons = ofKind("button");
-  const labels = ofKind("label");
+  const fields = controls.filter((e) => e instanceof HTMLInputElement);
+  const buttons = controls.filter((e) => e instanceof HTMLButtonElement);
+  const labels = controls.filter((e) => e instanceof HTMLLabelElement);
+  const fieldTexts = () => fields.map((field) => field.value);
   // The document's order is the tab order, for anything that walks it, with
   // each label just before the field it names, so that a screen reader's
   // browse mode reads every row's label with its field, once. What takes no
   // focus and names nothing comes after.
   const tabStops = new Set(layout.tabRing);
-  const labelIndexOf = new Map(
-    layout.controls.flatMap((c, index) => (c.labelFor >= 0 ? [[c.labelFor, index]] : [])));
   for (const index of layout.tabRing) {
-    if (labelIndexOf.has(index)) {
-      content.append(controls[labelIndexOf.get(index)]);
+    const label = labels.find((l) => l.htmlFor === controls[index].id);
+    if (label) {
+      content.append(label);
     }
     content.append(controls[index]);
   }
@@ -83,90 +85,177 @@
     }
   });
 
-  // Places the controls for the font the browser delivers: the height of "0"
-  // in it and the widths of the captions, measured here; the rule is the
-  // heart's, and so is how far a caption wider than its control's room is
-  // condensed.
-  async function placeControls() {
-    // The font from its longhand properties: the `font` shorthand reads
-    // empty where the browser overrides the page's colours (forced colours),
-    // and a canvas given an empty font measures in its own default.
-    const style = getComputedStyle(labels[0]);
-    const fontAt = (size) =>
-      [style.fontStyle, style.fontWeight, `${size}px`, style.fontFamily].join(" ");
-    const asked = parseFloat(style.fontSize);
-    try {
-      await document.fonts.load(fontAt(asked), "0");
-    } catch (e) {
-      // A font that cannot load leaves the fallback, measured the same way.
-    }
-    const context = document.createElement("canvas").getContext("2d");
-    // The size the text is drawn at, which a minimum font size set in the
-    // browser raises above the size asked for (and Firefox reports as the
-    // size asked for): the labels' captions as drawn against their widths
-    // in the canvas at the size asked for.
-    context.font = fontAt(asked);
-    const drawnWidth = labels.reduce(
-      (sum, label) => sum + label.firstChild.getBoundingClientRect().width, 0);
-    const askedWidth = labels.reduce(
-      (sum, label) => sum + context.measureText(label.textContent).width, 0);
-    const stretch = drawnWidth / askedWidth;
-    // Within the rounding of layout to its fraction of a pixel it is the
-    // size asked for.
-    const size = Math.abs(stretch - 1) < 0.01 ? asked : Math.round(asked * stretch * 4) / 4;
-    const font = fontAt(size);
-    // The cell height of "0" from the font's own ascent and descent. Engines
-    // round each to whole pixels at the size they are asked for, Firefox
-    // upwards (DejaVu Sans Condensed's 10.2 + 2.6 at 11 px gives it 11 + 3),
-    // so the cell is measured at a size many times the font's, where that
-    // rounding is a small fraction of a pixel, and scaled back.
-    const magnified = 64;
-    context.font = fontAt(size * magnified);
-    const metrics = context.measureText("0");
-    const textHeight = Math.round(
-      (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) / magnified);
-    // Widths at the font's own size: what the browser draws.
-    context.font = font;
-    const widths = new Map();
-    const captionWidth = (caption) => {
-      widths.set(caption, context.measureText(caption).width);
-      return Math.round(widths.get(caption));
-    };
-    const buttonStyle = getComputedStyle(buttons[0]);
-    const buttonFrame = Math.ceil(
-      parseFloat(buttonStyle.borderLeftWidth) + parseFloat(buttonStyle.paddingLeft));
-    const placed = heart.placeControls(textHeight, captionWidth, buttonFrame);
-    placed.controls.forEach((rect, index) => {
-      const style = controls[index].style;
-      style.left = css(rect.left);
-      style.top = css(rect.top);
-      style.width = css(rect.width);
-      style.height = css(rect.height);
-      drawCaption(index, rect.captionScale, widths);
-    });
-    content.style.width = css(placed.scrollWidth);
-    content.style.height = css(placed.scrollHeight);
-    root.dataset.textHeight = String(textHeight);
+  // The font as the browser draws it, measured for the heart. The font from
+  // its longhand properties: the `font` shorthand reads empty where the
+  // browser overrides the page's colours (forced colours), and a canvas
+  // given an empty font measures in its own default.
+  const style = getComputedStyle(labels[0]);
+  const fontAt = (size) => [style.fontStyle, style.fontWeight, `${size}px`, style.fontFamily].join(" ");
+  const asked = parseFloat(style.fontSize);
+  try {
+    await document.fonts.load(fontAt(asked), "0");
+  } catch (e) {
+    // A font that cannot load leaves the fallback, measured the same way.
   }
+  const context = document.createElement("canvas").getContext("2d");
+  // The size the text is drawn at, which a minimum font size set in the
+  // browser raises above the size asked for (and Firefox reports as the size
+  // asked for): the labels' captions as drawn against their widths in the
+  // canvas at the size asked for. Within the rounding of layout to its
+  // fraction of a pixel it is the size asked for.
+  context.font = fontAt(asked);
+  const drawnWidth = labels.reduce((sum, l) => sum + l.firstChild.getBoundingClientRect().width, 0);
+  const askedWidth = labels.reduce((sum, l) => sum + context.measureText(l.textContent).width, 0);
+  const stretch = drawnWidth / askedWidth;
+  const size = Math.abs(stretch - 1) < 0.01 ? asked : Math.round(asked * stretch * 4) / 4;
+  // The cell height of "0" from the font's own ascent and descent. Engines
+  // round each to whole pixels at the size they are asked for, Firefox
+  // upwards (DejaVu Sans Condensed's 10.2 + 2.6 at 11 px gives it 11 + 3), so
+  // the cell is measured at a size many times the font's, where that
+  // rounding is a small fraction of a pixel, and scaled back.
+  const magnified = 64;
+  context.font = fontAt(size * magnified);
+  const zero = context.measureText("0");
+  const textHeight = Math.round((zero.fontBoundingBoxAscent + zero.fontBoundingBoxDescent) / magnified);
+  root.dataset.textHeight = String(textHeight);
+  // Widths at the font's own size: what the browser draws. The box's text
+  // is drawn in the window's font too.
+  context.font = fontAt(size);
+  const widths = new Map();
+  const textWidth = (text) => {
+    widths.set(text, context.measureText(text).width);
+    return Math.round(widths.get(text));
+  };
+  const px = (element, ...properties) => {
+    const computed = getComputedStyle(element);
+    return properties.reduce((sum, p) => sum + parseFloat(computed[p]), 0);
+  };
+  heart.setShell({
+    textWidth: (face, text) => textWidth(text),
+    lineHeight: () => textHeight,
+    buttonFrame: () => Math.ceil(px(buttons[0], "borderLeftWidth", "paddingLeft")),
+    // The viewport is the box's screen; what the box puts beside and around
+    // its text, from its style.
+    boxFrame() {
+      const body = box.querySelector(".box-body");
+      const icon = box.querySelector(".box-icon");
+      const buttonRow = box.querySelector(".box-buttons");
+      const border = px(box, "borderLeftWidth", "borderRightWidth");
+      return [
+        root.clientWidth,
+        root.clientHeight,
+        Math.ceil(border + px(body, "paddingLeft", "paddingRight", "columnGap") + icon.width.baseVal.value),
+        Math.ceil(px(box, "borderTopWidth", "borderBottomWidth") +
+          px(box.querySelector(".box-caption"), "height") + px(body, "paddingTop", "paddingBottom") +
+          px(buttonRow, "paddingTop", "paddingBottom") + px(boxOk, "height")),
+        icon.height.baseVal.value,
+        Math.ceil(border + px(boxOk, "width") + 32),
+        textHeight,
+      ];
+    },
+  });
 
-  // Draws a caption condensed horizontally by `scale` (1: as it is). A
-  // label's caption keeps its left edge; a button's stays centred, its box
-  // narrowed in the line by what the condensing takes off, so that the
-  // browser centres it as it centres a caption that fits.
-  function drawCaption(index, scale, widths) {
-    const caption = captions[index];
+  // A caption condensed horizontally to `thousandths` of its width (1000:
+  // as it is). A label's caption keeps its left edge; a button's stays
+  // centred, its box narrowed in the line by what the condensing takes off,
+  // so that the browser centres it as it centres a caption that fits.
+  function drawCaption(element, thousandths) {
+    const caption = element.querySelector(".caption");
     if (!caption) {
       return;
     }
+    const scale = thousandths / 1000;
     const condensed = scale < 1;
     caption.classList.toggle("condensed", condensed);
     caption.style.transform = condensed ? `scaleX(${scale})` : "";
     const off = condensed ? (widths.get(caption.textContent) * (1 - scale)) / 2 : 0;
-    caption.style.marginInline =
-      condensed && layout.controls[index].kind === "button" ? `${-off}px` : "";
+    caption.style.marginInline = condensed && buttons.includes(element) ? `${-off}px` : "";
   }
-  await placeControls();
-  performance.mark("ohmcalc-controls-placed");
+
+  // One event to the controller, its commands carried out in their order; a
+  // box holds the rest back until it is closed. Answers whether the
+  // controller let a key go its usual way, and the commands' end.
+  function send(event) {
+    const commands = heart.handle(event, fieldTexts());
+    return {
+      passed: commands.some((c) => c.kind === CommandKind.PassKey),
+      done: carryOut(commands),
+    };
+  }
+
+  let running = 0;
+  async function carryOut(commands) {
+    // The page is busy while commands wait for a box: a box's close event
+    // arrives a task after it closes.
+    running += 1;
+    root.dataset.busy = "true";
+    try {
+      for (const c of commands) {
+        const control = controls[c.control];
+        switch (c.kind) {
+          case CommandKind.PlaceControl:
+            Object.assign(control.style, { left: css(c.x), top: css(c.y), width: css(c.width), height: css(c.height) });
+            drawCaption(control, c.number);
+            break;
+          case CommandKind.SetScrollRange:
+            content.style.width = css(c.width);
+            content.style.height = css(c.height);
+            break;
+          case CommandKind.SetFocus:
+            control.focus();
+            break;
+          case CommandKind.SelectAll:
+            control.select();
+            break;
+          case CommandKind.SetDefaultButton:
+            for (const button of buttons) {
+              button.classList.toggle("default", button === control);
+            }
+            break;
+          case CommandKind.ScrollTo:
+            client.scrollTo(c.x, c.y);
+            break;
+          case CommandKind.MoveCaret:
+            moveCaret(control, c.number < 0, (c.modifiers & ModifierBits.kShift) !== 0,
+                      (c.modifiers & ModifierBits.kCtrl) !== 0);
+            break;
+          case CommandKind.PressButton:
+            control.classList.add("pushed");
+            break;
+          case CommandKind.ReleaseButton:
+            control.classList.remove("pushed");
+            break;
+          case CommandKind.WriteField:
+            control.value = c.text;
+            break;
+          case CommandKind.ShowBox:
+            await showBox(c);
+            send({ kind: EventKind.BoxClosed, box: c.box });
+            // The window is active again: where the browser gave the focus
+            // back to no control, the activation's focus.
+            if (!tabStops.has(indexOf(document.activeElement))) {
+              send({ kind: EventKind.Activate });
+            }
+            break;
+          case CommandKind.CopyBox:
+            copyText(c.text);
+            break;
+          case CommandKind.Announce:
+            announce(c.text);
+            break;
+          case CommandKind.ReloadSeparator:
+            // Read by the heart's C++ side, which gives the new separator.
+            root.dataset.decimalSeparator = c.text;
+            break;
+        }
+      }
+    } finally {
+      running -= 1;
+      if (running === 0) {
+        delete root.dataset.busy;
+      }
+    }
+  }
 
   // A screen narrower than the window (a phone, a page zoomed far in) gets
   // the whole window, scaled down as one: it keeps its layout and nothing
@@ -174,58 +263,53 @@
   function fitToWidth() {
     frame.style.zoom = "";
     const body = getComputedStyle(document.body);
-    const available =
-      root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
+    const available = root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
     const scale = available / frame.offsetWidth;
     if (scale < 1) {
       frame.style.zoom = String(scale);
     }
   }
+  send({ kind: EventKind.Start });
+  performance.mark("ohmcalc-controls-placed");
   fitToWidth();
   window.addEventListener("resize", fitToWidth);
+  new ResizeObserver(() => {
+    send({ kind: EventKind.Resize, x: client.clientWidth, y: client.clientHeight });
+  }).observe(client);
+  client.addEventListener("scroll", () => {
+    send({ kind: EventKind.Scrolled, x: client.scrollLeft, y: client.scrollTop });
+  });
 
-  const indexOf = (element) => controls.indexOf(element);
-  // The control a press lands in: the press may hit its caption.
-  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
-
-  // Moves the focus, telling the heart's focus tracker why first.
-  function focusControl(index, why) {
-    heart.focusEvent(why);
-    controls[index].focus();
-    heart.forgetFocusEvent();
-  }
-
-  // Why a control got the focus is the heart's to tell: a focus that none of
-  // the notes below explains (a screen reader's, or the keyboard's walking in
-  // from the browser) counts as any other way in, and a field selects.
+  // The browser's focus, with no reason of its own: the controller knows
+  // what moved it (a key, a press, the window's activation), and counts a
+  // focus that nothing explains (a screen reader's) as any other way in.
   document.addEventListener("focusin", (event) => {
-    const index = indexOf(event.target);
-    if (index < 0) {
-      return;
-    }
-    const gain = heart.focusGained(index);
-    if (gain.selectAll) {
-      event.target.select();
-    }
-    for (const button of buttons) {
-      button.classList.toggle("default", indexOf(button) === gain.defaultButton);
+    if (tabStops.has(indexOf(event.target))) {
+      send({ kind: EventKind.FocusIn, control: indexOf(event.target), number: FocusReason.Unknown });
     }
   });
   // The browser window losing the focus: the control that comes back with it
-  // returns without selecting anew.
+  // returns as on an activation.
   window.addEventListener("blur", (event) => {
     if (event.target === window) {
-      heart.focusEvent("windowDeactivated");
+      send({ kind: EventKind.Deactivate });
     }
   });
 
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
-  content.parentElement.addEventListener("mousedown", (event) => {
-    if (event.button === 0 && tabStops.has(controlAt(event.target))) {
-      heart.focusEvent("mousePress");
+  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
+  client.addEventListener("mousedown", (event) => {
+    const index = controlAt(event.target);
+    if (event.button === 0 && tabStops.has(index)) {
+      send({ kind: EventKind.MousePress, control: index });
     } else {
       event.preventDefault();
+    }
+  });
+  document.addEventListener("mouseup", (event) => {
+    if (event.button === 0 && !box.open) {
+      send({ kind: EventKind.MouseRelease, control: indexOf(document.activeElement) });
     }
   });
   // A finger on a field with its text selected: the browser would keep the
@@ -237,16 +321,16 @@
       field.setSelectionRange(field.selectionEnd, field.selectionEnd);
     }
   });
-  document.addEventListener("mouseup", (event) => {
-    if (event.button === 0) {
-      heart.focusEvent("mouseRelease");
-    }
-  });
-
   // A label names its field for assistive technology only: a click on it
   // does not move the focus, as on the desktop.
   for (const label of labels) {
     label.addEventListener("click", (event) => event.preventDefault());
+  }
+  // A button clicked by the mouse, a tap or a screen reader's press (the
+  // keyboard's clicks are the controller's, and the browser's own are kept
+  // from the keys below).
+  for (const button of buttons) {
+    button.addEventListener("click", () => send({ kind: EventKind.Click, control: indexOf(button) }));
   }
 
   // A paste into a field keeps what the heart's rule keeps of the text (the
@@ -263,6 +347,7 @@
       event.preventDefault();
       document.execCommand("insertText", false, kept);
     });
+    field.addEventListener("input", () => announce(""));
   }
 
   // One caret step in a field's text from `at`: a character, or with Ctrl to
@@ -310,98 +395,68 @@
     }
   }
 
-  const keyNames = {
-    Tab: "Tab",
-    ArrowLeft: "Left",
-    ArrowRight: "Right",
-    ArrowUp: "Up",
-    ArrowDown: "Down",
-    Enter: "Enter",
-    " ": "Space",
-    Escape: "Escape",
+  // A key in the browser's words, in the controller's: its name, the
+  // arrows without their prefix, a letter by its place on the keyboard.
+  const keyOf = (event) => {
+    const name =
+      event.key === " " ? "Space" : event.key.length === 1 ? event.code.replace(/^Key/, "") : event.key.replace(/^Arrow/, "");
+    return KeyCode[name] ?? KeyCode.Other;
   };
-  // The button pushed down by Space, which clicks when Space is released.
-  let pushed = -1;
+  const modifiersOf = (event) =>
+    (event.shiftKey ? ModifierBits.kShift : 0) | (event.ctrlKey ? ModifierBits.kCtrl : 0) |
+    (event.altKey ? ModifierBits.kAlt : 0);
+  // The browser's own Enter (as it goes down) and Space (as it comes up) on
+  // a button would click it: the window's buttons are clicked by the
+  // controller alone.
+  const ownClick = (event) =>
+    buttons.includes(event.target) && event.key === (event.type === "keydown" ? "Enter" : " ");
 
-  document.addEventListener("keydown", (event) => {
-    if (box.open) {
-      boxKey(event);
-      return;
-    }
-    if (event.isComposing) {
-      return;
-    }
-    const focused = indexOf(document.activeElement);
-    if (focused < 0) {
-      return;
-    }
-    const key = keyNames[event.key] ?? "Other";
-    const action = heart.keyAction(focused, key, event.shiftKey, event.ctrlKey, event.altKey);
-    switch (action.kind) {
-      case "passOn":
+  let openBox = null;
+  for (const [type, kind] of [["keydown", EventKind.KeyPress], ["keyup", EventKind.KeyRelease]]) {
+    document.addEventListener(type, (event) => {
+      if (event.isComposing) {
         return;
-      case "swallow":
-        event.preventDefault();
+      }
+      if (box.open) {
+        if (type === "keydown") {
+          boxKey(event);
+        }
         return;
-      case "moveCaret":
-        event.preventDefault();
-        moveCaret(document.activeElement, action.backward, event.shiftKey, event.ctrlKey);
+      }
+      const control = indexOf(document.activeElement);
+      if (!tabStops.has(control)) {
         return;
-      case "moveFocus":
-        event.preventDefault();
-        focusControl(action.target, "keyMove");
-        return;
-      case "clickOnPress":
-        event.preventDefault();
-        controls[action.target].click();
-        return;
-      case "clickOnRelease":
-        event.preventDefault();
-        pushed = action.target;
-        controls[pushed].classList.add("pushed");
-        return;
-    }
-  }, true);
-
-  document.addEventListener("keyup", (event) => {
-    if (box.open || keyNames[event.key] !== "Space") {
-      return;
-    }
-    if (pushed < 0) {
-      // A button the rules did not push (Alt+Space passed on) is not
-      // clicked by the browser's own Space either.
-      if (buttons.includes(document.activeElement)) {
+      }
+      const answer = send({ kind, control, key: keyOf(event), modifiers: modifiersOf(event), number: event.repeat ? 1 : 0 });
+      if (!answer.passed || ownClick(event)) {
         event.preventDefault();
       }
-      return;
-    }
-    event.preventDefault();
-    const button = pushed;
-    pushed = -1;
-    controls[button].classList.remove("pushed");
-    if (indexOf(document.activeElement) === button) {
-      controls[button].click();
-    }
-  }, true);
+    }, true);
+  }
 
-  // Shows one box and resolves when the user has closed it. While it is
-  // open the rest of the page is inert: it takes no input.
-  const boxOk = document.getElementById("box-ok");
-  let boxCopy = "";
-  function showBox(caption, text) {
-    document.getElementById("box-caption").textContent = caption;
-    document.getElementById("box-text").textContent = text;
-    boxCopy = heart.boxCopyText(caption, text);
+  // Shows one box as the controller fitted it and resolves when the user has
+  // closed it. While it is open the rest of the page is inert: it takes no
+  // input.
+  function showBox(command) {
+    document.getElementById("box-caption").textContent = command.caption;
+    document.getElementById("box-text").textContent = command.text;
+    box.style.width = css(command.width);
+    box.style.height = css(command.height);
+    document.getElementById("box-text").style.lineHeight = css(textHeight);
+    openBox = command.box;
     return new Promise((resolve) => {
-      box.addEventListener("close", () => resolve(), { once: true });
+      box.addEventListener("close", () => {
+        openBox = null;
+        resolve();
+      }, { once: true });
       box.showModal();
       boxOk.focus();
     });
   }
   boxOk.addEventListener("click", () => box.close());
-  // The keyboard stays with the box's one button: a press on the box, its
-  // backdrop or the blocked window moves no focus, and a focus that lands
-  // elsewhere all the same goes back to OK.
+  // The keyboard stays with the box's one button, as a message box keeps it:
+  // a press on the box, its backdrop or the blocked window moves no focus,
+  // and a focus that lands elsewhere all the same goes back to OK.
   document.addEventListener("mousedown", (event) => {
     if (box.open && event.target !== boxOk) {
       event.preventDefault();
@@ -412,27 +467,28 @@
       boxOk.focus();
     }
   }, true);
-  // Tab and Shift+Tab stay on OK, Enter answers the box as OK does, and
-  // Ctrl+C (or Ctrl+Insert) copies the whole box: caption, message, button.
+  // Tab and Shift+Tab stay on OK and Enter answers the box as OK does; any
+  // other key is the controller's to decide (Ctrl+C copies the box).
   function boxKey(event) {
-    const copy = event.key === "Insert" || event.code === "KeyC" || event.key.toLowerCase() === "c";
     if (event.key === "Tab") {
       event.preventDefault();
       boxOk.focus();
     } else if (event.key === "Enter" && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
       box.close();
-    } else if (copy && event.ctrlKey && !event.altKey && !event.shiftKey) {
-      event.preventDefault();
-      copyBox();
+    } else if (openBox !== null) {
+      const answer = send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent });
+      if (!answer.passed) {
+        event.preventDefault();
+      }
     }
   }
-  // The copy goes through the browser's own copy command, whose event takes
-  // the box's text in place of a selection.
-  function copyBox() {
+  // A copy through the browser's own copy command, whose event takes the
+  // text in place of a selection.
+  function copyText(text) {
     const put = (event) => {
       event.preventDefault();
-      event.clipboardData.setData("text/plain", boxCopy);
+      event.clipboardData.setData("text/plain", text);
     };
     document.addEventListener("copy", put, true);
     try {
@@ -443,12 +499,11 @@
   }
 
   const announcer = document.getElementById("announcer");
-  // Says what a calculation wrote through the polite live region, on every
-  // calculation, also when the words are the ones already said: the region
-  // is emptied and filled a moment later with a new line, which a screen
-  // reader takes for an addition. It is emptied again as soon as a field is
-  // edited or the next calculation starts, so that it never holds words the
-  // window no longer shows.
+  // Says a text through the polite live region, also when it is the text
+  // said last: the region is emptied and filled a moment later with a new
+  // line, which a screen reader takes for an addition. It is emptied again
+  // as soon as a field is edited or a box opens, so that it never holds
+  // words the window no longer shows.
   let announcing;
   function announce(words) {
     clearTimeout(announcing);
@@ -461,63 +516,22 @@
       }, 100);
     }
   }
-  for (const field of fields) {
-    field.addEventListener("input", () => announce(""));
-  }
+  box.addEventListener("toggle", () => announce(""));
 
-  let running = false;
-  async function runClick(button) {
-    if (running) {
-      return;
-    }
-    running = true;
-    // Marks the page busy until the click has run to its end, boxes and
-    // focus included: a box's close event arrives a task after it closes.
-    document.documentElement.dataset.busy = "true";
-    try {
-      announce("");
-      const effects = heart.click(button, fields.map((field) => field.value));
-      const written = [];
-      for (const effect of effects) {
-        if (effect.kind === "setText") {
-          const field = controls[effect.control];
-          if (field.value !== effect.text) {
-            field.value = effect.text;
-          }
-          const label = labelIndexOf.get(effect.control);
-          written.push(label === undefined ? effect.text : `${layout.controls[label].text}: ${effect.text}`);
-        } else {
-          await showBox(effect.caption, effect.text);
-        }
-      }
-      announce(written.join(". "));
-    } finally {
-      running = false;
-      // The focus stays on (and returns to) the clicked button.
-      if (document.activeElement !== controls[button]) {
-        focusControl(button, "programMove");
-      }
-      delete document.documentElement.dataset.busy;
-    }
-  }
-  for (const button of buttons) {
-    button.addEventListener("click", () => runClick(indexOf(button)));
-  }
-
-  // The decimal separator follows the browser's language. It is first read
-  // once the window is usable (the browser's number formats are slow to wake;
-  // a click before that reads it itself).
-  const loadNumberFormat = () => {
-    document.documentElement.dataset.decimalSeparator = heart.loadNumberFormat();
-  };
-  window.addEventListener("languagechange", loadNumberFormat);
+  // The decimal separator follows the browser's language: a settings notice
+  // to the controller. It is first read once the window is usable (the
+  // browser's number formats are slow to wake; a key or click before that
+  // reads it first).
+  const settingsChanged = () => send({ kind: EventKind.SettingsChange });
+  window.addEventListener("languagechange", settingsChanged);
 
   // The window appears to a screen reader together with its focused
   // field, in one step: shown any earlier, a reader that presents the page
   // as it finishes loading would start by reading another control.
   content.classList.remove("unplaced");
   frame.removeAttribute("aria-hidden");
-  focusControl(heart.firstFocus(), "windowActivated");
+  send({ kind: EventKind.Resize, x: client.clientWidth, y: client.clientHeight });
+  send({ kind: EventKind.Activate });
   // A screen reader that handles the page's loading late looks for the caret
   // in the page as it is by then: Orca 43 takes a caret after a field's last
   // character for the start of what follows, and presents the next field.
@@ -540,7 +554,7 @@
     }
   }
   // When the page became usable, in milliseconds from the start of its loading.
-  document.documentElement.dataset.readyMs = performance.now().toFixed(1);
-  document.documentElement.dataset.ready = "true";
-  setTimeout(loadNumberFormat);
+  root.dataset.readyMs = performance.now().toFixed(1);
+  root.dataset.ready = "true";
+  setTimeout(settingsChanged);
 })();

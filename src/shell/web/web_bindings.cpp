@@ -1,29 +1,32 @@
-// The web page's bridge to the window heart: the stored layout, the density
-// rule, the focus, key and paste rules of Unit1 and the clicks of shell/common,
-// each handed to the page's script as it is. The page only draws and delivers:
-// every decision is made here.
+// The web page's half of the window in C++: the window controller of the
+// heart, fed the page's events and answering its commands, as plain numbers.
+// What the controller asks of the toolkit (how wide a text is drawn, a
+// button's frame, the screen a box opens on) it asks the page's script
+// (Module["shell"], set by page.js) while it decides; the fields' texts come
+// with each event.
 //
 // Plain exported functions, read by the small wrapper in heart.js: a function
 // that answers more than one number answers the address of a row of 32-bit
 // words (an answer), in which a text is two words, the address and the length
-// in bytes of its UTF-8, and a double is two words, its bits low word first.
-// An answer and its texts stay valid until the next call. Texts from the page
-// come the same way, as an address and a length, in memory the page owns.
+// in bytes of its UTF-8. An answer and its texts stay valid until the next
+// call. Texts from the page come the same way, as an address and a length, in
+// memory the page owns.
 //
-// A click runs to its end inside one call and answers with its effects as
-// shell/common gives them, in order: the math library's report, the field
-// written, the error box. The page plays them back, awaiting each box, so the
-// report comes before the field shows NAN, as on the desktop where the
-// report's box holds the calculation up.
+// The one entry of the window's behaviour is ohm_handle: an event as a row of
+// numbers and its texts in, the commands as rows of numbers and texts out,
+// in the order of the field lists of form/window_events.h. The page learns
+// those lists and every enumerator's name from ohm_schema, so nothing here or
+// in the page repeats them. The rest is the data the page builds its
+// controls from (ohm_layout), the density rule for its font and the paste
+// rule, which are no events of the window.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <forward_list>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,28 +35,33 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
-#include "form/caption_fit.h"
+#include "form/code_page.h"
 #include "form/field_paste.h"
-#include "form/focus_tracker.h"
+#include "form/text_cut.h"
+#include "form/window_codec.h"
+#include "form/window_controller.h"
 #include "platform/platform.h"
 #include "shell/common/application_title.h"
-#include "shell/common/box_copy_text.h"
-#include "shell/common/click_effects.h"
 
 namespace {
 
-// The page's width of a caption in the heart's pixels, measured in the font
-// the page draws with (the wrapper's `captionWidth` of the placement under
-// way).
+// What the page measures, asked while the controller decides.
 // clang-format off
-EM_JS(int, OhmCaptionWidth, (const char* caption, int length), {
-  return Module["captionWidth"](UTF8ToString(caption, length));
+EM_JS(int, OhmTextWidth, (int face, const char* text, int length), {
+  return Module["shell"].textWidth(face, UTF8ToString(text, length));
+});
+EM_JS(int, OhmLineHeight, (int face), {
+  return Module["shell"].lineHeight(face);
+});
+EM_JS(int, OhmButtonFrame, (), {
+  return Module["shell"].buttonFrame();
+});
+// The box's frame: work area width and height, then the rest of BoxFrame in
+// its order, as seven words at `out`.
+EM_JS(void, OhmBoxFrame, (int kind, std::int32_t* out), {
+  HEAP32.set(Module["shell"].boxFrame(kind), out >> 2);
 });
 // clang-format on
-
-int CaptionWidth(std::string_view caption) {
-  return OhmCaptionWidth(caption.data(), static_cast<int>(caption.size()));
-}
 
 using ohm::ControlId;
 
@@ -62,13 +70,6 @@ class Answer {
  public:
   Answer& Int(int value) {
     words_.push_back(value);
-    return *this;
-  }
-  // A double's bits, low word first.
-  Answer& Double(double value) {
-    const auto halves = std::bit_cast<std::array<std::int32_t, 2>>(value);
-    words_.push_back(halves[0]);
-    words_.push_back(halves[1]);
     return *this;
   }
   Answer& Text(std::string_view text) {
@@ -99,36 +100,6 @@ std::string_view PageText(const char* data, int length) {
   return {data, static_cast<std::size_t>(length)};
 }
 
-// The page's word for a control's kind.
-std::string_view KindOf(ohm::ControlClass controlClass) {
-  switch (controlClass) {
-    case ohm::ControlClass::TLabel:
-      return "label";
-    case ohm::ControlClass::TEdit:
-      return "field";
-    case ohm::ControlClass::TButton:
-      return "button";
-  }
-  return "";
-}
-
-// A control index from the page, or nothing when it names no control.
-std::optional<ControlId> ToControl(int index) {
-  if (index < 0 || index >= static_cast<int>(ohm::kControlCount)) {
-    return std::nullopt;
-  }
-  return static_cast<ControlId>(index);
-}
-
-// A tab stop from the page, or nothing.
-std::optional<ControlId> ToTabStop(int index) {
-  const std::optional<ControlId> control = ToControl(index);
-  if (!control || !ohm::IsTabStop(*control)) {
-    return std::nullopt;
-  }
-  return control;
-}
-
 int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
 
 // The application title, formed once from the page's file name.
@@ -137,108 +108,135 @@ const std::string& Title() {
   return title;
 }
 
-// The value a page's name stands for in a table of names, or nothing.
-template <typename T, std::size_t N>
-std::optional<T> Named(const std::array<std::pair<std::string_view, T>, N>& table,
-                       std::string_view name) {
-  for (const auto& [entryName, value] : table) {
-    if (entryName == name) {
-      return value;
-    }
+// The page as the controller sees it: the fields as the latest event found
+// them, the rest measured by the page's script when asked.
+class PageShell : public ohm::WindowShell {
+ public:
+  void SetFields(std::array<std::string, 3> texts) { fields_ = std::move(texts); }
+  [[nodiscard]] std::string FieldText(ControlId field) const override {
+    return fields_[ohm::IndexOf(field) - ohm::IndexOf(ControlId::Edit1)];
   }
-  return std::nullopt;
-}
-
-ohm::Key ToKey(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, ohm::Key>, 8> kKeys{{
-      {"Tab", ohm::Key::Tab},
-      {"Left", ohm::Key::Left},
-      {"Right", ohm::Key::Right},
-      {"Up", ohm::Key::Up},
-      {"Down", ohm::Key::Down},
-      {"Enter", ohm::Key::Enter},
-      {"Space", ohm::Key::Space},
-      {"Escape", ohm::Key::Escape},
-  }};
-  return Named(kKeys, name).value_or(ohm::Key::Other);
-}
-
-std::string_view KindName(ohm::KeyAction::Kind kind) {
-  switch (kind) {
-    case ohm::KeyAction::Kind::PassOn:
-      return "passOn";
-    case ohm::KeyAction::Kind::Swallow:
-      return "swallow";
-    case ohm::KeyAction::Kind::MoveCaret:
-      return "moveCaret";
-    case ohm::KeyAction::Kind::MoveFocus:
-      return "moveFocus";
-    case ohm::KeyAction::Kind::ClickOnPress:
-      return "clickOnPress";
-    case ohm::KeyAction::Kind::ClickOnRelease:
-      return "clickOnRelease";
+  [[nodiscard]] ohm::Size TextExtent(ohm::Face face, std::string_view text) const override {
+    const int which = static_cast<int>(face);
+    return {OhmTextWidth(which, text.data(), static_cast<int>(text.size())), OhmLineHeight(which)};
   }
-  return "passOn";
+  [[nodiscard]] int ButtonFrame() const override { return OhmButtonFrame(); }
+  [[nodiscard]] ohm::BoxFrame BoxFrameFor(ohm::BoxKind kind) const override {
+    std::array<std::int32_t, 7> v{};
+    OhmBoxFrame(static_cast<int>(kind), v.data());
+    return {.workArea = {v[0], v[1]},
+            .besideText = v[2],
+            .aroundText = v[3],
+            .iconHeight = v[4],
+            .buttonsWidth = v[5],
+            .lineHeight = v[6]};
+  }
+
+ private:
+  std::array<std::string, 3> fields_;
+};
+
+PageShell& Shell() {
+  static PageShell shell;
+  return shell;
 }
 
-// The page's one window, and why its controls get the focus.
-ohm::FocusTracker& Tracker() {
-  static ohm::FocusTracker tracker;
-  return tracker;
+ohm::WindowController& Controller() {
+  static ohm::WindowController controller(
+      Shell(), ohm::WindowTexts{.applicationTitle = Title(),
+                                .codePage = &ohm::Utf8CodePage(),
+                                .cutMark = std::string(ohm::kCutMark),
+                                .lineBreak = "\n"});
+  return controller;
 }
 
-// The decimal separator of the browser's language, read at the first
-// calculation unless the page asked for it before. Reading it is the
-// browser's first use of its number formats, which costs more than all the
-// rest of the start-up together, so the page asks for it once the window is
-// usable rather than before.
+// The decimal separator of the browser's language is read at the first
+// event that can calculate unless the page's first settings notice came
+// before. Reading it is the browser's first use of its number formats, which
+// costs more than all the rest of the start-up together, so the page sends
+// that notice once the window is usable rather than before.
 bool& NumberFormatLoaded() {
   static bool loaded = false;
   return loaded;
 }
 
-void LoadNumberFormat() {
-  ohm::LoadNumberFormat();
-  NumberFormatLoaded() = true;
-}
-
-// The three fields of one click as the page sent them.
-class ClickFields : public ohm::FormFields {
- public:
-  explicit ClickFields(std::array<std::string, 3> texts) : texts_(std::move(texts)) {}
-  [[nodiscard]] std::string Text(ControlId field) const override { return texts_[Slot(field)]; }
-  void SetText(ControlId field, const std::string& text) override { texts_[Slot(field)] = text; }
-
- private:
-  static std::size_t Slot(ControlId field) {
-    return ohm::IndexOf(field) - ohm::IndexOf(ControlId::Edit1);
+// Carries out the commands that are the C++ side's own (reading the
+// separator again, whose new value the command then carries for the page to
+// show), in their place; a throw becomes the controller's error box.
+void ApplyOwn(std::vector<ohm::Command>& commands) {
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].kind != ohm::CommandKind::ReloadSeparator) {
+      continue;
+    }
+    try {
+      ohm::LoadNumberFormat();
+      NumberFormatLoaded() = true;
+      commands[i].text = std::string(1, ohm::DecimalChar());
+    } catch (...) {
+      std::vector<ohm::Command> box = Controller().HandleError(std::current_exception());
+      commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, box.begin(),
+                      box.end());
+    }
   }
-  std::array<std::string, 3> texts_;
-};
-
-std::string_view EffectKind(ohm::shell::ClickEffect::Kind kind) {
-  using Kind = ohm::shell::ClickEffect::Kind;
-  switch (kind) {
-    case Kind::kFieldWritten:
-      return "setText";
-    case Kind::kReportBox:
-      return "report";
-    case Kind::kErrorBox:
-      return "error";
-  }
-  return "error";
 }
 
 }  // namespace
 
 extern "C" {
 
+// The event whose numbers are the `count` words at `numbers` and whose text
+// is `text`, with the three fields holding their texts: the commands it
+// answers, as their number, then each command's numbers and texts.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers, int count,
+                                                    const char* text, int textLength,
+                                                    const char* field1, int length1,
+                                                    const char* field2, int length2,
+                                                    const char* field3, int length3) {
+  Shell().SetFields({std::string(PageText(field1, length1)),
+                     std::string(PageText(field2, length2)),
+                     std::string(PageText(field3, length3))});
+  static_assert(ohm::kEventTexts == 1, "an event's texts are passed one by one");
+  const std::array<std::string_view, 1> texts{PageText(text, textLength)};
+  const ohm::Event event =
+      ohm::DecodeEvent(std::span(numbers, static_cast<std::size_t>(count)), texts);
+  const bool mayCalculate = event.kind == ohm::EventKind::Click ||
+                           event.kind == ohm::EventKind::KeyPress ||
+                           event.kind == ohm::EventKind::KeyRelease;
+  if (!NumberFormatLoaded() && mayCalculate) {
+    ohm::LoadNumberFormat();
+    NumberFormatLoaded() = true;
+  }
+  std::vector<ohm::Command> commands = Controller().Handle(event);
+  ApplyOwn(commands);
+  const ohm::FlatRecords flat = ohm::Encode(commands);
+  Answer& answer = NewAnswer();
+  answer.Int(static_cast<int>(commands.size()));
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (std::size_t n = 0; n < ohm::kCommandNumbers; ++n) {
+      answer.Int(flat.numbers[i * ohm::kCommandNumbers + n]);
+    }
+    for (std::size_t t = 0; t < ohm::kCommandTexts; ++t) {
+      answer.OwnText(flat.texts[i * ohm::kCommandTexts + t]);
+    }
+  }
+  return answer.Words();
+}
+
+// The field lists of events and commands and every enumerator's name and
+// value, as JSON.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_schema() {
+  Answer& answer = NewAnswer();
+  answer.Text(ohm::Schema());
+  return answer.Words();
+}
+
 // What the page builds the window from: its caption, outer width and
 // height; the tab ring's length and its control indices; the number of
-// controls and per control (in the heart's index order) its name, kind, text
-// and the field a label names (-1 for none).
+// controls and per control (in the heart's index order) its name, its
+// element ("label", "input" or "button"), text and the field a label names
+// (-1 for none).
 EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_layout() {
-  const ohm::WindowLayout& layout = ohm::StoredLayout();
+  const ohm::WindowLayout& layout = ohm::kStoredLayout;
   Answer& answer = NewAnswer();
   answer.Text(layout.caption).Int(layout.width).Int(layout.height);
   answer.Int(static_cast<int>(ohm::kTabRing.size()));
@@ -247,7 +245,10 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_layout() {
   }
   answer.Int(static_cast<int>(layout.controls.size()));
   for (const ohm::ControlLayout& c : layout.controls) {
-    answer.Text(c.name).Text(KindOf(c.controlClass)).Text(c.text);
+    const std::string_view element = c.controlClass == ohm::ControlClass::TLabel  ? "label"
+                                     : c.controlClass == ohm::ControlClass::TEdit ? "input"
+                                                                                  : "button";
+    answer.Text(c.name).Text(element).Text(c.text);
     answer.Int(c.labelFor ? ToIndex(*c.labelFor) : -1);
   }
   return answer.Words();
@@ -256,82 +257,7 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_layout() {
 // The window font's height in pixels at `density` (negative: the height of
 // the characters without internal leading).
 EMSCRIPTEN_KEEPALIVE int ohm_window_font_height(int density) {
-  return ohm::FontHeightForDensity(ohm::StoredLayout(), density);
-}
-
-// Where the controls go for the font the page got: `textHeight` is what "0"
-// measures in it, a caption's advance comes from the page's `captionWidth`,
-// and `buttonFrame` is the width of a button's frame on each side. Answers the
-// scroll width and height (of the controls as drawn), the number of controls,
-// then of each its left, top, width and height and the horizontal scale its
-// caption is drawn at, as a double in two words (low word first).
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_place_controls(int textHeight, int buttonFrame) {
-  const ohm::FontMeasure measure{textHeight, [textHeight](std::string_view caption) {
-                                   return ohm::Size{CaptionWidth(caption), textHeight};
-                                 }};
-  const auto placed = ohm::PlaceControls(ohm::StoredLayout(), measure);
-  const auto fitted = ohm::FitCaptions(ohm::StoredLayout(), placed, measure, buttonFrame);
-  std::array<ohm::Rect, ohm::kControlCount> drawn{};
-  for (std::size_t i = 0; i < fitted.size(); ++i) {
-    drawn[i] = fitted[i].rect;
-  }
-  const ohm::Size range = ohm::ScrollRange(drawn);
-  Answer& answer = NewAnswer();
-  answer.Int(range.width).Int(range.height).Int(static_cast<int>(fitted.size()));
-  for (const ohm::FittedControl& control : fitted) {
-    const ohm::Rect& rect = control.rect;
-    answer.Int(rect.left).Int(rect.top).Int(rect.width).Int(rect.height);
-    answer.Double(control.captionScale);
-  }
-  return answer.Words();
-}
-
-// What a key does while control `focused` has the focus: its kind, the
-// target control and whether it goes backward.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_key_action(int focused, bool shift, bool ctrl,
-                                                        bool alt, const char* key, int keyLength) {
-  Answer& answer = NewAnswer();
-  const std::optional<ControlId> control = ToTabStop(focused);
-  if (!control) {
-    answer.Text(KindName(ohm::KeyAction::Kind::PassOn)).Int(-1).Int(0);
-    return answer.Words();
-  }
-  const ohm::KeyAction action =
-      ohm::KeyActionFor(*control, ToKey(PageText(key, keyLength)), {shift, ctrl, alt});
-  answer.Text(KindName(action.kind)).Int(ToIndex(action.target));
-  answer.Int(action.direction == ohm::Direction::Backward ? 1 : 0);
-  return answer.Words();
-}
-
-EMSCRIPTEN_KEEPALIVE int ohm_first_focus() { return ToIndex(ohm::FirstFocus()); }
-
-// Tells the tracker what the page saw; an unknown name tells nothing.
-EMSCRIPTEN_KEEPALIVE void ohm_focus_event(const char* name, int nameLength) {
-  static constexpr std::array<std::pair<std::string_view, ohm::FocusEvent>, 6> kEvents{{
-      {"keyMove", ohm::FocusEvent::KeyMove},
-      {"mousePress", ohm::FocusEvent::MousePress},
-      {"mouseRelease", ohm::FocusEvent::MouseRelease},
-      {"windowActivated", ohm::FocusEvent::WindowActivated},
-      {"windowDeactivated", ohm::FocusEvent::WindowDeactivated},
-      {"programMove", ohm::FocusEvent::ProgramMove},
-  }};
-  if (const std::optional<ohm::FocusEvent> event = Named(kEvents, PageText(name, nameLength))) {
-    Tracker().Saw(*event);
-  }
-}
-
-EMSCRIPTEN_KEEPALIVE void ohm_forget_focus_event() { Tracker().Forget(); }
-
-// Control `index` got the focus: whether a field selects its text, and the
-// default button (-1 for none).
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_focus_gained(int index) {
-  const std::optional<ControlId> control = ToTabStop(index);
-  const ohm::FocusGain gain =
-      control ? ohm::OnFocusGained(*control, Tracker().FocusIn()) : ohm::FocusGain{};
-  Answer& answer = NewAnswer();
-  answer.Int(gain.selectAll ? 1 : 0);
-  answer.Int(gain.defaultButton ? ToIndex(*gain.defaultButton) : -1);
-  return answer.Words();
+  return ohm::FontHeightForDensity(ohm::kStoredLayout, density);
 }
 
 // What a field keeps of a pasted text.
@@ -342,78 +268,11 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_pasted_field_text(const char* paste
   return answer.Words();
 }
 
-// A click on control `button` with the fields holding the three texts: the
-// number of effects, then each in order as its kind ("report", "error" or
-// "setText"), the control written (-1 for a box), its text and its caption
-// (empty but for a box). A result the field held already comes as its field
-// written with the text it holds.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_click(int button, const char* text1, int length1,
-                                                   const char* text2, int length2,
-                                                   const char* text3, int length3) {
-  std::vector<ohm::shell::ClickEffect> effects;
-  const std::optional<ControlId> control = ToControl(button);
-  if (control && ohm::IsButton(*control)) {
-    if (!NumberFormatLoaded()) {
-      LoadNumberFormat();
-    }
-    ClickFields fields({std::string(PageText(text1, length1)),
-                        std::string(PageText(text2, length2)),
-                        std::string(PageText(text3, length3))});
-    ohm::shell::RunClick(ohm::StoredLayout().Control(*control).onClick, fields, {Title()},
-                         [&](const ohm::shell::ClickEffect& effect) {
-                           if (effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten) {
-                             fields.SetText(effect.field, effect.text);
-                           }
-                           effects.push_back(effect);
-                         });
-    // A calculation that gave the result its field held already wrote
-    // nothing; it is still said, as every calculation's result is: its
-    // field as it stands.
-    const ohm::ClickHandler handler = ohm::StoredLayout().Control(*control).onClick;
-    const bool answered = std::any_of(effects.begin(), effects.end(), [](const auto& effect) {
-      return effect.kind != ohm::shell::ClickEffect::Kind::kReportBox;
-    });
-    if (const std::optional<ControlId> target = ohm::TForm1::TargetOf(handler);
-        target && !answered) {
-      effects.push_back(ohm::shell::ClickEffect::FieldWritten(*target, fields.Text(*target)));
-    }
-  }
-  Answer& answer = NewAnswer();
-  answer.Int(static_cast<int>(effects.size()));
-  for (ohm::shell::ClickEffect& effect : effects) {
-    const bool written = effect.kind == ohm::shell::ClickEffect::Kind::kFieldWritten;
-    answer.Text(EffectKind(effect.kind)).Int(written ? ToIndex(effect.field) : -1);
-    answer.OwnText(std::move(effect.text)).OwnText(std::move(effect.caption));
-  }
-  return answer.Words();
-}
-
-// What Ctrl+C on the box with this caption and text copies.
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_box_copy_text(const char* caption, int captionLength,
-                                                           const char* text, int textLength) {
-  Answer& answer = NewAnswer();
-  answer.OwnText(ohm::shell::BoxCopyText(PageText(caption, captionLength),
-                                         PageText(text, textLength), {"OK"}, "\n"));
-  return answer.Words();
-}
-
-// Reads the decimal separator from the browser's language again; answers it.
-EMSCRIPTEN_KEEPALIVE int ohm_load_number_format() {
-  LoadNumberFormat();
-  return static_cast<unsigned char>(ohm::DecimalChar());
-}
-
-EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_application_title() {
-  Answer& answer = NewAnswer();
-  answer.Text(Title());
-  return answer.Words();
-}
-
 }  // extern "C"
 
 int main() {
   // Start-up, as the desktop program's: a clean floating-point unit. The
-  // decimal separator of the user's language follows (see LoadNumberFormat
+  // decimal separator of the user's language follows (see NumberFormatLoaded
   // above), before any number is read or written.
   ohm::ResetFloatUnit();
   return 0;
