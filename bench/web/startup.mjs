@@ -132,8 +132,11 @@ function report(what, times) {
 const averages = (loads) => loads.map((l) => l.toFixed(2)).join(" ");
 
 console.log(
-  `page: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} bytes gzip -9, ` +
-    `${deflateSync(bytes, { level: 9 }).length} bytes zlib`,
+  // Node's zlib at level 9, not the gzip program that the size gate of
+  // scripts/web.sh runs: the two compressors differ by a few hundred bytes.
+  `page: ${bytes.length} bytes; with Node's zlib at level 9, ` +
+    `${gzipSync(bytes, { level: 9 }).length} bytes gzip, ` +
+    `${deflateSync(bytes, { level: 9 }).length} bytes deflate`,
 );
 const folder = mkdtempSync(path.join(tmpdir(), "ohmcalc-bench-"));
 try {
