@@ -104,10 +104,6 @@ inline constexpr WindowLayout kStoredLayout{
     }},
 };
 
-// Kept only while the page still names the layout so; everything else names
-// kStoredLayout, and this goes when the page does.
-inline const WindowLayout& StoredLayout() { return kStoredLayout; }
-
 constexpr bool IsField(ControlId id) {
   return id == ControlId::Edit1 || id == ControlId::Edit2 || id == ControlId::Edit3;
 }
