@@ -27,6 +27,7 @@ Usage: ohmcalc_a11y_e2e.py CASE --app PATH --out DIR
 The script runs itself again inside dbus-run-session, so that nothing of the
 machine's own session (bus, screen reader, settings) is touched.
 """
+import faulthandler
 import json
 import os
 import shutil
@@ -278,6 +279,9 @@ def main():
         env = dict(os.environ, OHM_PRIVATE_SESSION_BUS="1")
         return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
                               env=env, check=False).returncode
+    # Should anything hang, every thread's stack is printed shortly before
+    # ctest's limit (180 s) ends the test, so the failure says where it stood.
+    faulthandler.dump_traceback_later(165, exit=False)
     return run_case(args.case,
                     lambda: AccessibleSession(args.out, window_manager=args.case != "atspi"),
                     lambda session: CASES[args.case](session, args, args.app))
