@@ -394,16 +394,24 @@ bool FormWindow::Handle(const Event& event) {
 }
 
 bool FormWindow::Apply(const Command& command) {
-  const std::optional<ControlId> id =
-      command.control >= 0 && command.control < static_cast<std::int32_t>(kControlCount)
-          ? std::optional(static_cast<ControlId>(command.control))
-          : std::nullopt;
+  const bool named =
+      command.control >= 0 && command.control < static_cast<std::int32_t>(kControlCount);
+  const bool needsControl =
+      command.kind == CommandKind::PlaceControl || command.kind == CommandKind::SetFocus ||
+      command.kind == CommandKind::SelectAll || command.kind == CommandKind::MoveCaret ||
+      command.kind == CommandKind::PressButton || command.kind == CommandKind::ReleaseButton ||
+      command.kind == CommandKind::WriteField;
+  // A command for a control that the window does not have changes nothing.
+  if (needsControl && !named) {
+    return false;
+  }
+  const auto id = static_cast<ControlId>(named ? command.control : 0);
   switch (command.kind) {
     case CommandKind::PlaceControl: {
-      QWidget* widget = Control(*id);
+      QWidget* widget = Control(id);
       widget->setGeometry(command.x, command.y, command.width, command.height);
       // A caption wider than its room is drawn condensed, at its full height.
-      const QString caption = QString::fromUtf8(kStoredLayout.Control(*id).text);
+      const QString caption = QString::fromUtf8(kStoredLayout.Control(id).text);
       widget->setFont(command.number < 1000 ? Condensed(font(), caption, command.number) : font());
       break;
     }
@@ -411,16 +419,16 @@ bool FormWindow::Apply(const Command& command) {
       content_.setFixedSize(command.width, command.height);
       break;
     case CommandKind::SetFocus:
-      Control(*id)->setFocus(command.number > 0   ? Qt::TabFocusReason
+      Control(id)->setFocus(command.number > 0   ? Qt::TabFocusReason
                              : command.number < 0 ? Qt::BacktabFocusReason
                                                   : Qt::ActiveWindowFocusReason);
       break;
     case CommandKind::SelectAll:
-      Edit(*id).selectAll();
+      Edit(id).selectAll();
       break;
     case CommandKind::SetDefaultButton:
       for (QPushButton& button : buttons_) {
-        button.setDefault(id && &button == &Button(*id));
+        button.setDefault(named && &button == &Button(id));
       }
       break;
     case CommandKind::ScrollTo:
@@ -431,17 +439,17 @@ bool FormWindow::Apply(const Command& command) {
       // QLineEdit leaves Up and Down unused: the caret key they stand for.
       QKeyEvent caretKey(QEvent::KeyPress, command.number < 0 ? Qt::Key_Left : Qt::Key_Right,
                          QtModifiersOf(command.modifiers));
-      QCoreApplication::sendEvent(&Edit(*id), &caretKey);
+      QCoreApplication::sendEvent(&Edit(id), &caretKey);
       break;
     }
     case CommandKind::PressButton:
-      Button(*id).setDown(true);
+      Button(id).setDown(true);
       break;
     case CommandKind::ReleaseButton:
-      Button(*id).setDown(false);
+      Button(id).setDown(false);
       break;
     case CommandKind::WriteField:
-      Edit(*id).setText(QString::fromStdString(command.text));
+      Edit(id).setText(QString::fromStdString(command.text));
       break;
     case CommandKind::ShowBox:
     case CommandKind::CopyBox:
