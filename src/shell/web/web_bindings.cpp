@@ -142,11 +142,11 @@ PageShell& Shell() {
 }
 
 ohm::WindowController& Controller() {
-  static ohm::WindowController controller(
-      Shell(), ohm::WindowTexts{.applicationTitle = Title(),
-                                .codePage = &ohm::Utf8CodePage(),
-                                .cutMark = std::string(ohm::kCutMark),
-                                .lineBreak = "\n"});
+  static ohm::WindowController controller(Shell(),
+                                          ohm::WindowTexts{.applicationTitle = Title(),
+                                                           .codePage = &ohm::Utf8CodePage(),
+                                                           .cutMark = std::string(ohm::kCutMark),
+                                                           .lineBreak = "\n"});
   return controller;
 }
 
@@ -192,16 +192,15 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers,
                                                     const char* field1, int length1,
                                                     const char* field2, int length2,
                                                     const char* field3, int length3) {
-  Shell().SetFields({std::string(PageText(field1, length1)),
-                     std::string(PageText(field2, length2)),
+  Shell().SetFields({std::string(PageText(field1, length1)), std::string(PageText(field2, length2)),
                      std::string(PageText(field3, length3))});
   static_assert(ohm::kEventTexts == 1, "an event's texts are passed one by one");
   const std::array<std::string_view, 1> texts{PageText(text, textLength)};
   const ohm::Event event =
       ohm::DecodeEvent(std::span(numbers, static_cast<std::size_t>(count)), texts);
   const bool mayCalculate = event.kind == ohm::EventKind::Click ||
-                           event.kind == ohm::EventKind::KeyPress ||
-                           event.kind == ohm::EventKind::KeyRelease;
+                            event.kind == ohm::EventKind::KeyPress ||
+                            event.kind == ohm::EventKind::KeyRelease;
   if (!NumberFormatLoaded() && mayCalculate) {
     ohm::LoadNumberFormat();
     NumberFormatLoaded() = true;

@@ -420,8 +420,8 @@ bool FormWindow::Apply(const Command& command) {
       break;
     case CommandKind::SetFocus:
       Control(id)->setFocus(command.number > 0   ? Qt::TabFocusReason
-                             : command.number < 0 ? Qt::BacktabFocusReason
-                                                  : Qt::ActiveWindowFocusReason);
+                            : command.number < 0 ? Qt::BacktabFocusReason
+                                                 : Qt::ActiveWindowFocusReason);
       break;
     case CommandKind::SelectAll:
       Edit(id).selectAll();
