@@ -50,6 +50,10 @@
       caption.className = "caption";
       caption.textContent = c.text;
       element.append(caption);
+      // Each label names the field of its row for assistive technology.
+      if (c.labelFor >= 0) {
+        element.htmlFor = layout.controls[c.labelFor].name;
+      }
       if (element instanceof HTMLButtonElement) {
         element.type = "button";
       }
@@ -57,16 +61,9 @@
     return element;
   });
   const indexOf = (element) => controls.indexOf(element);
-  // Each label names the field of its row for assistive technology.
-  layout.controls.forEach((c, index) => {
-    if (c.labelFor >= 0) {
-      controls[index].htmlFor = controls[c.labelFor].id;
-    }
-  });
   const fields = controls.filter((e) => e instanceof HTMLInputElement);
   const buttons = controls.filter((e) => e instanceof HTMLButtonElement);
   const labels = controls.filter((e) => e instanceof HTMLLabelElement);
-  const fieldTexts = () => fields.map((field) => field.value);
   // The document's order is the tab order, for anything that walks it, with
   // each label just before the field it names, so that a screen reader's
   // browse mode reads every row's label with its field, once. What takes no
@@ -79,11 +76,7 @@
     }
     content.append(controls[index]);
   }
-  controls.forEach((element) => {
-    if (!element.parentNode) {
-      content.append(element);
-    }
-  });
+  content.append(...controls.filter((element) => !element.parentNode));
 
   // The font as the browser draws it, measured for the heart. The font from
   // its longhand properties: the `font` shorthand reads empty where the
@@ -176,7 +169,7 @@
   // box holds the rest back until it is closed. Answers whether the
   // controller let a key go its usual way, and the commands' end.
   function send(event) {
-    const commands = heart.handle(event, fieldTexts());
+    const commands = heart.handle(event, fields.map((field) => field.value));
     return {
       passed: commands.some((c) => c.kind === CommandKind.PassKey),
       done: carryOut(commands),
@@ -298,9 +291,8 @@
 
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
-  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
   client.addEventListener("mousedown", (event) => {
-    const index = controlAt(event.target);
+    const index = controls.findIndex((control) => control.contains(event.target));
     if (event.button === 0 && tabStops.has(index)) {
       send({ kind: EventKind.MousePress, control: index });
     } else {
@@ -411,7 +403,7 @@
   const ownClick = (event) =>
     buttons.includes(event.target) && event.key === (event.type === "keydown" ? "Enter" : " ");
 
-  let openBox = null;
+  let openBox;
   for (const [type, kind] of [["keydown", EventKind.KeyPress], ["keyup", EventKind.KeyRelease]]) {
     document.addEventListener(type, (event) => {
       if (event.isComposing) {
@@ -438,17 +430,15 @@
   // closed it. While it is open the rest of the page is inert: it takes no
   // input.
   function showBox(command) {
+    const text = document.getElementById("box-text");
     document.getElementById("box-caption").textContent = command.caption;
-    document.getElementById("box-text").textContent = command.text;
+    text.textContent = command.text;
+    text.style.lineHeight = css(textHeight);
     box.style.width = css(command.width);
     box.style.height = css(command.height);
-    document.getElementById("box-text").style.lineHeight = css(textHeight);
     openBox = command.box;
     return new Promise((resolve) => {
-      box.addEventListener("close", () => {
-        openBox = null;
-        resolve();
-      }, { once: true });
+      box.addEventListener("close", resolve, { once: true });
       box.showModal();
       boxOk.focus();
     });
@@ -476,7 +466,7 @@
     } else if (event.key === "Enter" && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
       box.close();
-    } else if (openBox !== null) {
+    } else {
       const answer = send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent });
       if (!answer.passed) {
         event.preventDefault();

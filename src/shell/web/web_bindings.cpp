@@ -35,9 +35,7 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
-#include "form/code_page.h"
 #include "form/field_paste.h"
-#include "form/text_cut.h"
 #include "form/window_codec.h"
 #include "form/window_controller.h"
 #include "platform/platform.h"
@@ -99,14 +97,7 @@ Answer& NewAnswer() {
 std::string_view PageText(const char* data, int length) {
   return {data, static_cast<std::size_t>(length)};
 }
-
 int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
-
-// The application title, formed once from the page's file name.
-const std::string& Title() {
-  static const std::string title = ohm::shell::ApplicationTitle(ohm::platform::ProgramPath());
-  return title;
-}
 
 // The page as the controller sees it: the fields as the latest event found
 // them, the rest measured by the page's script when asked.
@@ -142,11 +133,11 @@ PageShell& Shell() {
 }
 
 ohm::WindowController& Controller() {
+  // The boxes' caption from the page's file name; UTF-8 texts, lines broken
+  // by "\n", the heart's defaults.
   static ohm::WindowController controller(
-      Shell(), ohm::WindowTexts{.applicationTitle = Title(),
-                                .codePage = &ohm::Utf8CodePage(),
-                                .cutMark = std::string(ohm::kCutMark),
-                                .lineBreak = "\n"});
+      Shell(), ohm::WindowTexts{.applicationTitle =
+                                    ohm::shell::ApplicationTitle(ohm::platform::ProgramPath())});
   return controller;
 }
 
@@ -192,16 +183,15 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers,
                                                     const char* field1, int length1,
                                                     const char* field2, int length2,
                                                     const char* field3, int length3) {
-  Shell().SetFields({std::string(PageText(field1, length1)),
-                     std::string(PageText(field2, length2)),
+  Shell().SetFields({std::string(PageText(field1, length1)), std::string(PageText(field2, length2)),
                      std::string(PageText(field3, length3))});
   static_assert(ohm::kEventTexts == 1, "an event's texts are passed one by one");
   const std::array<std::string_view, 1> texts{PageText(text, textLength)};
   const ohm::Event event =
       ohm::DecodeEvent(std::span(numbers, static_cast<std::size_t>(count)), texts);
   const bool mayCalculate = event.kind == ohm::EventKind::Click ||
-                           event.kind == ohm::EventKind::KeyPress ||
-                           event.kind == ohm::EventKind::KeyRelease;
+                            event.kind == ohm::EventKind::KeyPress ||
+                            event.kind == ohm::EventKind::KeyRelease;
   if (!NumberFormatLoaded() && mayCalculate) {
     ohm::LoadNumberFormat();
     NumberFormatLoaded() = true;
