@@ -2,11 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLatin1String>
 #include <QLayout>
@@ -16,11 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace ohm::qt {
 namespace {
@@ -223,9 +217,9 @@ BoxFrame MeasureBoxFrame() {
   const QString wide(40, QLatin1Char('M'));
   const QSize oneLine = laidOut(wide);
   const QSize fiveLines = laidOut(QStringLiteral("M\nM\nM\nM\nM"));
-  const QSize empty = laidOut(QString());
   const std::unique_ptr<CopyableMessageBox> probe =
       MakeCopyableBox({QString(), QString(), QMessageBox::Critical, QMessageBox::Ok, {}});
+  const QSize empty = probe->LaidOutSize();
   const auto* icon = probe->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
   // The frame the window manager puts around a window: the owner's, as the
   // box's is not known before it is shown; without an owner, what the
