@@ -83,9 +83,7 @@ Module["heart"] = () => {
     windowFontHeight: (density) => _ohm_window_font_height(density),
     pastedFieldText: (pasted) => answer(call(_ohm_pasted_field_text, null, [pasted])).text(),
     // What the heart asks of the page while it decides (see web_bindings.cpp).
-    setShell(shell) {
-      Module["shell"] = shell;
-    },
+    setShell: (shell) => (Module["shell"] = shell),
     // One event, with the three fields' texts as they are: the commands.
     handle(event, fieldTexts) {
       const numbers = schema.event.numbers.map((name) => event[name] ?? 0);
