@@ -167,13 +167,11 @@
 
   // One event to the controller, its commands carried out in their order; a
   // box holds the rest back until it is closed. Answers whether the
-  // controller let a key go its usual way, and the commands' end.
+  // controller let a key go its usual way.
   function send(event) {
     const commands = heart.handle(event, fields.map((field) => field.value));
-    return {
-      passed: commands.some((c) => c.kind === CommandKind.PassKey),
-      done: carryOut(commands),
-    };
+    carryOut(commands);
+    return commands.some((c) => c.kind === CommandKind.PassKey);
   }
 
   let running = 0;
@@ -419,8 +417,8 @@
       if (!tabStops.has(control)) {
         return;
       }
-      const answer = send({ kind, control, key: keyOf(event), modifiers: modifiersOf(event), number: event.repeat ? 1 : 0 });
-      if (!answer.passed || ownClick(event)) {
+      const passed = send({ kind, control, key: keyOf(event), modifiers: modifiersOf(event), number: event.repeat ? 1 : 0 });
+      if (!passed || ownClick(event)) {
         event.preventDefault();
       }
     }, true);
@@ -428,7 +426,7 @@
 
   // Shows one box as the controller fitted it and resolves when the user has
   // closed it. While it is open the rest of the page is inert: it takes no
-  // input.
+  // input, and the keyboard is with OK (the box's autofocus).
   function showBox(command) {
     const text = document.getElementById("box-text");
     document.getElementById("box-caption").textContent = command.caption;
@@ -437,11 +435,8 @@
     box.style.width = css(command.width);
     box.style.height = css(command.height);
     openBox = command.box;
-    return new Promise((resolve) => {
-      box.addEventListener("close", resolve, { once: true });
-      box.showModal();
-      boxOk.focus();
-    });
+    box.showModal();
+    return new Promise((resolve) => box.addEventListener("close", resolve, { once: true }));
   }
   boxOk.addEventListener("click", () => box.close());
   // The keyboard stays with the box's one button, as a message box keeps it:
@@ -467,8 +462,7 @@
       event.preventDefault();
       box.close();
     } else {
-      const answer = send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent });
-      if (!answer.passed) {
+      if (!send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent })) {
         event.preventDefault();
       }
     }
