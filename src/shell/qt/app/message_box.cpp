@@ -36,15 +36,6 @@ QWidget* BoxOwner() {
   return nullptr;
 }
 
-// The captions of a box's buttons as it shows them, one a line.
-QString ButtonCaptions(const QMessageBox& box) {
-  QStringList captions;
-  for (const QAbstractButton* button : box.buttons()) {
-    captions << button->text().remove(QLatin1Char('&'));
-  }
-  return captions.join(QLatin1Char('\n'));
-}
-
 // The program's box: its keys go first to the request (the window heart
 // copies the box on Ctrl+C, as the system boxes of Windows copy themselves;
 // Qt offers that only there), and it keeps the lines its text was fitted in.
@@ -150,7 +141,12 @@ class CopyableMessageBox : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (key_ && key_(*event, ButtonCaptions(*this))) {
+    // With the captions of the box's buttons as it shows them, one a line.
+    QStringList captions;
+    for (const QAbstractButton* button : buttons()) {
+      captions << button->text().remove(QLatin1Char('&'));
+    }
+    if (key_ && key_(*event, captions.join(QLatin1Char('\n')))) {
       return;
     }
     QMessageBox::keyPressEvent(event);
