@@ -70,11 +70,7 @@
   // focus and names nothing comes after.
   const tabStops = new Set(layout.tabRing);
   for (const index of layout.tabRing) {
-    const label = labels.find((l) => l.htmlFor === controls[index].id);
-    if (label) {
-      content.append(label);
-    }
-    content.append(controls[index]);
+    content.append(...labels.filter((l) => l.htmlFor === controls[index].id), controls[index]);
   }
   content.append(...controls.filter((element) => !element.parentNode));
 
@@ -253,9 +249,7 @@
   // needs panning sideways. Where the window fits it is drawn as it is.
   function fitToWidth() {
     frame.style.zoom = "";
-    const body = getComputedStyle(document.body);
-    const available = root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
-    const scale = available / frame.offsetWidth;
+    const scale = (root.clientWidth - px(document.body, "paddingLeft", "paddingRight")) / frame.offsetWidth;
     if (scale < 1) {
       frame.style.zoom = String(scale);
     }
