@@ -17,15 +17,13 @@ Module["heart"] = () => {
 
   // A reader of the answer at `address`: its next number or text.
   function answer(address) {
-    const bytes = HEAPU8;
-    const words = new Int32Array(bytes.buffer);
     let at = address >> 2;
-    const int = () => words[at++];
+    const int = () => HEAP32[at++];
     return {
       int,
       text() {
         const start = int();
-        return decoder.decode(bytes.subarray(start, start + int()));
+        return decoder.decode(HEAPU8.subarray(start, start + int()));
       },
     };
   }

@@ -307,15 +307,11 @@
   });
   // A label names its field for assistive technology only: a click on it
   // does not move the focus, as on the desktop.
-  for (const label of labels) {
-    label.addEventListener("click", (event) => event.preventDefault());
-  }
+  labels.forEach((label) => label.addEventListener("click", (event) => event.preventDefault()));
   // A button clicked by the mouse, a tap or a screen reader's press (the
   // keyboard's clicks are the controller's, and the browser's own are kept
   // from the keys below).
-  for (const button of buttons) {
-    button.addEventListener("click", () => send({ kind: EventKind.Click, control: indexOf(button) }));
-  }
+  buttons.forEach((b) => b.addEventListener("click", () => send({ kind: EventKind.Click, control: indexOf(b) })));
 
   // A paste into a field keeps what the heart's rule keeps of the text (the
   // first line), replacing the selection as a paste does. A text the rule
