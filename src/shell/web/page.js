@@ -224,9 +224,21 @@
               send({ kind: EventKind.Activate });
             }
             break;
-          case CommandKind.CopyBox:
-            copyText(c.text);
+          case CommandKind.CopyBox: {
+            // Through the browser's own copy command, whose event takes the
+            // text in place of a selection.
+            const put = (event) => {
+              event.preventDefault();
+              event.clipboardData.setData("text/plain", c.text);
+            };
+            document.addEventListener("copy", put, true);
+            try {
+              document.execCommand("copy");
+            } finally {
+              document.removeEventListener("copy", put, true);
+            }
             break;
+          }
           case CommandKind.Announce:
             announce(c.text);
             break;
@@ -455,20 +467,6 @@
       if (!send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent })) {
         event.preventDefault();
       }
-    }
-  }
-  // A copy through the browser's own copy command, whose event takes the
-  // text in place of a selection.
-  function copyText(text) {
-    const put = (event) => {
-      event.preventDefault();
-      event.clipboardData.setData("text/plain", text);
-    };
-    document.addEventListener("copy", put, true);
-    try {
-      document.execCommand("copy");
-    } finally {
-      document.removeEventListener("copy", put, true);
     }
   }
 
