@@ -17,15 +17,13 @@ Module["heart"] = () => {
 
   // A reader of the answer at `address`: its next number or text.
   function answer(address) {
-    const bytes = HEAPU8;
-    const words = new Int32Array(bytes.buffer);
     let at = address >> 2;
-    const int = () => words[at++];
+    const int = () => HEAP32[at++];
     return {
       int,
       text() {
         const start = int();
-        return decoder.decode(bytes.subarray(start, start + int()));
+        return decoder.decode(HEAPU8.subarray(start, start + int()));
       },
     };
   }
@@ -83,9 +81,7 @@ Module["heart"] = () => {
     windowFontHeight: (density) => _ohm_window_font_height(density),
     pastedFieldText: (pasted) => answer(call(_ohm_pasted_field_text, null, [pasted])).text(),
     // What the heart asks of the page while it decides (see web_bindings.cpp).
-    setShell(shell) {
-      Module["shell"] = shell;
-    },
+    setShell: (shell) => (Module["shell"] = shell),
     // One event, with the three fields' texts as they are: the commands.
     handle(event, fieldTexts) {
       const numbers = schema.event.numbers.map((name) => event[name] ?? 0);

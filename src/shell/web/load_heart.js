@@ -2,16 +2,6 @@
 // answers its window heart (heart.js).
 "use strict";
 
-// The module's bytes, from the string the page holds them in (one character
-// per byte, XORed with the key; see embed_wasm.py).
-function wasmBytes(text, key) {
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    bytes[i] = text.charCodeAt(i) ^ key;
-  }
-  return bytes;
-}
-
 async function loadHeart() {
   // Without WebAssembly (some locked-down browsers switch it off, a site's
   // security policy can refuse it) there is no window heart: the page's
@@ -19,6 +9,9 @@ async function loadHeart() {
   if (!document.documentElement.classList.contains("runs")) {
     return new Promise(() => {});
   }
-  const module = await OhmCalcModule({ wasm: wasmBytes(ohmcalcWasmBytes, ohmcalcWasmKey) });
+  // The module's bytes, from the string the page holds them in (one character
+  // per byte, XORed with the key; see embed_wasm.py).
+  const wasm = Uint8Array.from(ohmcalcWasmBytes, (c) => c.charCodeAt(0) ^ ohmcalcWasmKey);
+  const module = await OhmCalcModule({ wasm });
   return module.heart();
 }

@@ -50,6 +50,10 @@
       caption.className = "caption";
       caption.textContent = c.text;
       element.append(caption);
+      // Each label names the field of its row for assistive technology.
+      if (c.labelFor >= 0) {
+        element.htmlFor = layout.controls[c.labelFor].name;
+      }
       if (element instanceof HTMLButtonElement) {
         element.type = "button";
       }
@@ -57,33 +61,18 @@
     return element;
   });
   const indexOf = (element) => controls.indexOf(element);
-  // Each label names the field of its row for assistive technology.
-  layout.controls.forEach((c, index) => {
-    if (c.labelFor >= 0) {
-      controls[index].htmlFor = controls[c.labelFor].id;
-    }
-  });
   const fields = controls.filter((e) => e instanceof HTMLInputElement);
   const buttons = controls.filter((e) => e instanceof HTMLButtonElement);
   const labels = controls.filter((e) => e instanceof HTMLLabelElement);
-  const fieldTexts = () => fields.map((field) => field.value);
   // The document's order is the tab order, for anything that walks it, with
   // each label just before the field it names, so that a screen reader's
   // browse mode reads every row's label with its field, once. What takes no
   // focus and names nothing comes after.
   const tabStops = new Set(layout.tabRing);
   for (const index of layout.tabRing) {
-    const label = labels.find((l) => l.htmlFor === controls[index].id);
-    if (label) {
-      content.append(label);
-    }
-    content.append(controls[index]);
+    content.append(...labels.filter((l) => l.htmlFor === controls[index].id), controls[index]);
   }
-  controls.forEach((element) => {
-    if (!element.parentNode) {
-      content.append(element);
-    }
-  });
+  content.append(...controls.filter((element) => !element.parentNode));
 
   // The font as the browser draws it, measured for the heart. The font from
   // its longhand properties: the `font` shorthand reads empty where the
@@ -174,13 +163,11 @@
 
   // One event to the controller, its commands carried out in their order; a
   // box holds the rest back until it is closed. Answers whether the
-  // controller let a key go its usual way, and the commands' end.
+  // controller let a key go its usual way.
   function send(event) {
-    const commands = heart.handle(event, fieldTexts());
-    return {
-      passed: commands.some((c) => c.kind === CommandKind.PassKey),
-      done: carryOut(commands),
-    };
+    const commands = heart.handle(event, fields.map((field) => field.value));
+    carryOut(commands);
+    return commands.some((c) => c.kind === CommandKind.PassKey);
   }
 
   let running = 0;
@@ -237,9 +224,21 @@
               send({ kind: EventKind.Activate });
             }
             break;
-          case CommandKind.CopyBox:
-            copyText(c.text);
+          case CommandKind.CopyBox: {
+            // Through the browser's own copy command, whose event takes the
+            // text in place of a selection.
+            const put = (event) => {
+              event.preventDefault();
+              event.clipboardData.setData("text/plain", c.text);
+            };
+            document.addEventListener("copy", put, true);
+            try {
+              document.execCommand("copy");
+            } finally {
+              document.removeEventListener("copy", put, true);
+            }
             break;
+          }
           case CommandKind.Announce:
             announce(c.text);
             break;
@@ -262,9 +261,7 @@
   // needs panning sideways. Where the window fits it is drawn as it is.
   function fitToWidth() {
     frame.style.zoom = "";
-    const body = getComputedStyle(document.body);
-    const available = root.clientWidth - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
-    const scale = available / frame.offsetWidth;
+    const scale = (root.clientWidth - px(document.body, "paddingLeft", "paddingRight")) / frame.offsetWidth;
     if (scale < 1) {
       frame.style.zoom = String(scale);
     }
@@ -298,9 +295,8 @@
 
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
-  const controlAt = (target) => controls.findIndex((control) => control.contains(target));
   client.addEventListener("mousedown", (event) => {
-    const index = controlAt(event.target);
+    const index = controls.findIndex((control) => control.contains(event.target));
     if (event.button === 0 && tabStops.has(index)) {
       send({ kind: EventKind.MousePress, control: index });
     } else {
@@ -323,15 +319,11 @@
   });
   // A label names its field for assistive technology only: a click on it
   // does not move the focus, as on the desktop.
-  for (const label of labels) {
-    label.addEventListener("click", (event) => event.preventDefault());
-  }
+  labels.forEach((label) => label.addEventListener("click", (event) => event.preventDefault()));
   // A button clicked by the mouse, a tap or a screen reader's press (the
   // keyboard's clicks are the controller's, and the browser's own are kept
   // from the keys below).
-  for (const button of buttons) {
-    button.addEventListener("click", () => send({ kind: EventKind.Click, control: indexOf(button) }));
-  }
+  buttons.forEach((b) => b.addEventListener("click", () => send({ kind: EventKind.Click, control: indexOf(b) })));
 
   // A paste into a field keeps what the heart's rule keeps of the text (the
   // first line), replacing the selection as a paste does. A text the rule
@@ -411,7 +403,7 @@
   const ownClick = (event) =>
     buttons.includes(event.target) && event.key === (event.type === "keydown" ? "Enter" : " ");
 
-  let openBox = null;
+  let openBox;
   for (const [type, kind] of [["keydown", EventKind.KeyPress], ["keyup", EventKind.KeyRelease]]) {
     document.addEventListener(type, (event) => {
       if (event.isComposing) {
@@ -427,8 +419,8 @@
       if (!tabStops.has(control)) {
         return;
       }
-      const answer = send({ kind, control, key: keyOf(event), modifiers: modifiersOf(event), number: event.repeat ? 1 : 0 });
-      if (!answer.passed || ownClick(event)) {
+      const passed = send({ kind, control, key: keyOf(event), modifiers: modifiersOf(event), number: event.repeat ? 1 : 0 });
+      if (!passed || ownClick(event)) {
         event.preventDefault();
       }
     }, true);
@@ -436,22 +428,17 @@
 
   // Shows one box as the controller fitted it and resolves when the user has
   // closed it. While it is open the rest of the page is inert: it takes no
-  // input.
+  // input, and the keyboard is with OK (the box's autofocus).
   function showBox(command) {
+    const text = document.getElementById("box-text");
     document.getElementById("box-caption").textContent = command.caption;
-    document.getElementById("box-text").textContent = command.text;
+    text.textContent = command.text;
+    text.style.lineHeight = css(textHeight);
     box.style.width = css(command.width);
     box.style.height = css(command.height);
-    document.getElementById("box-text").style.lineHeight = css(textHeight);
     openBox = command.box;
-    return new Promise((resolve) => {
-      box.addEventListener("close", () => {
-        openBox = null;
-        resolve();
-      }, { once: true });
-      box.showModal();
-      boxOk.focus();
-    });
+    box.showModal();
+    return new Promise((resolve) => box.addEventListener("close", resolve, { once: true }));
   }
   boxOk.addEventListener("click", () => box.close());
   // The keyboard stays with the box's one button, as a message box keeps it:
@@ -476,25 +463,10 @@
     } else if (event.key === "Enter" && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
       box.close();
-    } else if (openBox !== null) {
-      const answer = send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent });
-      if (!answer.passed) {
+    } else {
+      if (!send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent })) {
         event.preventDefault();
       }
-    }
-  }
-  // A copy through the browser's own copy command, whose event takes the
-  // text in place of a selection.
-  function copyText(text) {
-    const put = (event) => {
-      event.preventDefault();
-      event.clipboardData.setData("text/plain", text);
-    };
-    document.addEventListener("copy", put, true);
-    try {
-      document.execCommand("copy");
-    } finally {
-      document.removeEventListener("copy", put, true);
     }
   }
 

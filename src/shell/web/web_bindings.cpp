@@ -35,9 +35,7 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
-#include "form/code_page.h"
 #include "form/field_paste.h"
-#include "form/text_cut.h"
 #include "form/window_codec.h"
 #include "form/window_controller.h"
 #include "platform/platform.h"
@@ -99,14 +97,7 @@ Answer& NewAnswer() {
 std::string_view PageText(const char* data, int length) {
   return {data, static_cast<std::size_t>(length)};
 }
-
 int ToIndex(ControlId id) { return static_cast<int>(ohm::IndexOf(id)); }
-
-// The application title, formed once from the page's file name.
-const std::string& Title() {
-  static const std::string title = ohm::shell::ApplicationTitle(ohm::platform::ProgramPath());
-  return title;
-}
 
 // The page as the controller sees it: the fields as the latest event found
 // them, the rest measured by the page's script when asked.
@@ -142,11 +133,11 @@ PageShell& Shell() {
 }
 
 ohm::WindowController& Controller() {
-  static ohm::WindowController controller(Shell(),
-                                          ohm::WindowTexts{.applicationTitle = Title(),
-                                                           .codePage = &ohm::Utf8CodePage(),
-                                                           .cutMark = std::string(ohm::kCutMark),
-                                                           .lineBreak = "\n"});
+  // The boxes' caption from the page's file name; UTF-8 texts, lines broken
+  // by "\n", the heart's defaults.
+  static ohm::WindowController controller(
+      Shell(), ohm::WindowTexts{.applicationTitle =
+                                    ohm::shell::ApplicationTitle(ohm::platform::ProgramPath())});
   return controller;
 }
 

@@ -36,20 +36,16 @@ std::string Describe(const char* variable) {
   return std::string(variable) + "=\"" + value + '"';
 }
 
-[[noreturn]] void ReportNoDisplay() {
-  const std::string line = programName + ": found no display to open its window on (" +
-                           Describe("DISPLAY") + ", " + Describe("WAYLAND_DISPLAY") + ")\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(nullptr);
-  std::_Exit(1);
-}
-
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   // The only fatal message while QApplication is made is Qt's "no platform
   // plugin could be initialized"; its own warnings before it ("could not
   // connect to display") are dropped with it.
   if (type == QtFatalMsg) {
-    ReportNoDisplay();
+    const std::string line = programName + ": found no display to open its window on (" +
+                             Describe("DISPLAY") + ", " + Describe("WAYLAND_DISPLAY") + ")\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(nullptr);
+    std::_Exit(1);
   }
   heldMessages.push_back({type, context.category != nullptr ? context.category : "",
                           context.file != nullptr ? context.file : "",

@@ -2,11 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLatin1String>
 #include <QLayout>
@@ -16,11 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstddef>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace ohm::qt {
 namespace {
@@ -40,15 +34,6 @@ QWidget* BoxOwner() {
     }
   }
   return nullptr;
-}
-
-// The captions of a box's buttons as it shows them, one a line.
-QString ButtonCaptions(const QMessageBox& box) {
-  QStringList captions;
-  for (const QAbstractButton* button : box.buttons()) {
-    captions << button->text().remove(QLatin1Char('&'));
-  }
-  return captions.join(QLatin1Char('\n'));
 }
 
 // The program's box: its keys go first to the request (the window heart
@@ -156,7 +141,12 @@ class CopyableMessageBox : public QMessageBox {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (key_ && key_(*event, ButtonCaptions(*this))) {
+    // With the captions of the box's buttons as it shows them, one a line.
+    QStringList captions;
+    for (const QAbstractButton* button : buttons()) {
+      captions << button->text().remove(QLatin1Char('&'));
+    }
+    if (key_ && key_(*event, captions.join(QLatin1Char('\n')))) {
       return;
     }
     QMessageBox::keyPressEvent(event);
@@ -223,9 +213,9 @@ BoxFrame MeasureBoxFrame() {
   const QString wide(40, QLatin1Char('M'));
   const QSize oneLine = laidOut(wide);
   const QSize fiveLines = laidOut(QStringLiteral("M\nM\nM\nM\nM"));
-  const QSize empty = laidOut(QString());
   const std::unique_ptr<CopyableMessageBox> probe =
       MakeCopyableBox({QString(), QString(), QMessageBox::Critical, QMessageBox::Ok, {}});
+  const QSize empty = probe->LaidOutSize();
   const auto* icon = probe->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
   // The frame the window manager puts around a window: the owner's, as the
   // box's is not known before it is shown; without an owner, what the

@@ -19,32 +19,22 @@ namespace ohm::qt {
 
 namespace {
 
-// Reads an image in the one format named, with no detection: Qt's reader
-// would otherwise load every image format plugin just to ask each whether it
-// handles the format, a cost paid at start-up for nothing.
-QImage ReadImageAs(const QString& path, const char* format) {
-  QImageReader reader(path, QByteArray(format));
-  reader.setAutoDetectImageFormat(false);
-  return reader.read();
-}
-
 // The application icon: the one picture of 32 x 32 pixels from the
 // program's resources; where missing, the platform's standard one.
 QIcon LoadApplicationIcon() {
   // The scalable drawing goes to the desktop's icon theme with the package,
   // not into the program: reading it here would load Qt's SVG plugin, or
   // look through every image format plugin where that is missing, on every
-  // start.
-  QIcon icon;
-  const QImage bitmap = ReadImageAs(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), "png");
-  if (!bitmap.isNull()) {
-    icon.addPixmap(QPixmap::fromImage(bitmap));
+  // start. The picture is read in its one format, with no detection: Qt's
+  // reader would otherwise load every image format plugin just to ask each
+  // whether it handles the format, a cost paid at start-up for nothing.
+  QImageReader reader(QStringLiteral(":/ohmcalc/ohmcalc-32.png"), QByteArray("png"));
+  reader.setAutoDetectImageFormat(false);
+  if (const QImage bitmap = reader.read(); !bitmap.isNull()) {
+    return QIcon(QPixmap::fromImage(bitmap));
   }
-  if (icon.isNull()) {
-    icon = QIcon::fromTheme(QStringLiteral("application-x-executable"),
-                            QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
-  }
-  return icon;
+  return QIcon::fromTheme(QStringLiteral("application-x-executable"),
+                          QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
 }
 
 }  // namespace
@@ -64,17 +54,6 @@ TApplication::TApplication(QApplication& application, const std::string& program
 }
 
 TApplication::~TApplication() = default;
-
-namespace {
-
-// HandleError's first step, toolkit work: a widget that has the mouse lets go.
-void ReleaseMouseGrab() {
-  if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
-    grabber->releaseMouse();
-  }
-}
-
-}  // namespace
 
 void TApplication::HandleError(const std::exception_ptr& error) {
   ApplyAll([&] { return boxes_.HandleError(error); });
@@ -103,8 +82,11 @@ void TApplication::Apply(const Command& command) {
     if (command.kind != CommandKind::ShowBox) {
       return;
     }
-    if (static_cast<BoxKind>(command.number) == BoxKind::ErrorBox) {
-      ReleaseMouseGrab();
+    // An error box's first step, toolkit work: a widget that has the mouse
+    // lets go.
+    if (QWidget* grabber = QWidget::mouseGrabber();
+        grabber != nullptr && static_cast<BoxKind>(command.number) == BoxKind::ErrorBox) {
+      grabber->releaseMouse();
     }
     const std::int32_t box = command.box;
     // Closed however the box ends, so that the click guard opens again.

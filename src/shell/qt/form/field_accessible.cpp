@@ -47,11 +47,8 @@ class FieldAccessible : public QAccessibleWidget,
 
   [[nodiscard]] QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    if (Edit()->isReadOnly()) {
-      state.readOnly = true;
-    } else {
-      state.editable = true;
-    }
+    state.readOnly = Edit()->isReadOnly();
+    state.editable = !state.readOnly;
     state.selectableText = true;
     return state;
   }
@@ -117,12 +114,9 @@ class FieldAccessible : public QAccessibleWidget,
   // One run without attributes over the whole text, whatever the offset.
   [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override {
     const int length = characterCount();
-    if (offset < 0 || offset > length) {
-      *startOffset = *endOffset = -1;
-      return {};
-    }
-    *startOffset = 0;
-    *endOffset = length;
+    const bool inText = offset >= 0 && offset <= length;
+    *startOffset = inText ? 0 : -1;
+    *endOffset = inText ? length : -1;
     return {};
   }
 

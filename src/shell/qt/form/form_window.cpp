@@ -240,12 +240,12 @@ void FormWindow::BuildControls() {
 }
 
 std::optional<ControlId> FormWindow::FocusableId(const QObject* object) {
-  const auto it = std::find_if(kTabRing.begin(), kTabRing.end(),
-                               [&](ControlId id) { return Control(id) == object; });
-  if (it == kTabRing.end()) {
-    return std::nullopt;
+  for (const ControlId id : kTabRing) {
+    if (Control(id) == object) {
+      return id;
+    }
   }
-  return *it;
+  return std::nullopt;
 }
 
 bool FormWindow::FilterFieldPaste(QLineEdit& edit, QEvent& event) {

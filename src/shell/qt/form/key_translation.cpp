@@ -34,12 +34,6 @@ KeyCode KeyCodeOf(int qtKey) {
   }
 }
 
-std::int32_t ModifierBitsOf(Qt::KeyboardModifiers modifiers) {
-  return (modifiers.testFlag(Qt::ShiftModifier) ? ModifierBits::kShift : 0) |
-         (modifiers.testFlag(Qt::ControlModifier) ? ModifierBits::kCtrl : 0) |
-         (modifiers.testFlag(Qt::AltModifier) ? ModifierBits::kAlt : 0);
-}
-
 }  // namespace
 
 Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
@@ -53,8 +47,13 @@ Qt::KeyboardModifiers QtModifiersOf(std::int32_t bits) {
 Event KeyEventOf(EventKind kind, std::int32_t control, const QKeyEvent& key) {
   Event event = MakeEvent(kind, control, key.isAutoRepeat() ? 1 : 0);
   event.key = KeyCodeOf(key.key());
+  // Backtab is Tab with Shift, whatever modifiers Qt reports with it.
+  const Qt::KeyboardModifiers held = key.modifiers();
   event.modifiers =
-      ModifierBitsOf(key.modifiers()) | (key.key() == Qt::Key_Backtab ? ModifierBits::kShift : 0);
+      (held.testFlag(Qt::ShiftModifier) || key.key() == Qt::Key_Backtab ? ModifierBits::kShift
+                                                                        : 0) |
+      (held.testFlag(Qt::ControlModifier) ? ModifierBits::kCtrl : 0) |
+      (held.testFlag(Qt::AltModifier) ? ModifierBits::kAlt : 0);
   return event;
 }
 
