@@ -10,8 +10,14 @@ async function loadHeart() {
     return new Promise(() => {});
   }
   // The module's bytes, from the string the page holds them in (one character
-  // per byte, XORed with the key; see embed_wasm.py).
-  const wasm = Uint8Array.from(ohmcalcWasmBytes, (c) => c.charCodeAt(0) ^ ohmcalcWasmKey);
+  // per byte, XORed with the key; see embed_wasm.py). An indexed loop: the
+  // typed array's from() walks the string by its iterator and calls back for
+  // each of its sixty thousand characters, some milliseconds of the start.
+  const n = ohmcalcWasmBytes.length;
+  const wasm = new Uint8Array(n);
+  for (let i = 0; i < n; i++) {
+    wasm[i] = ohmcalcWasmBytes.charCodeAt(i) ^ ohmcalcWasmKey;
+  }
   const module = await OhmCalcModule({ wasm });
   return module.heart();
 }
