@@ -63,9 +63,7 @@ BoxKeys::BoxKeys(BoxController& boxes, std::int32_t box)
 }
 
 BoxKeys::~BoxKeys() {
-  if (hook_ != nullptr) {
-    UnhookWindowsHookEx(hook_);
-  }
+  UnhookWindowsHookEx(hook_);  // does nothing when no hook could be set
   current = outer_;
 }
 

@@ -14,44 +14,33 @@ namespace {
 constexpr char kClassName[] = "TForm1";
 constexpr int kFirstControlId = 100;
 
-int ControlIdentifier(ControlId id) { return kFirstControlId + static_cast<int>(IndexOf(id)); }
-
-// The screen's logical density, vertical.
-int ScreenDensity() {
-  HDC screen = GetDC(nullptr);
-  const int density = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return density;
-}
-
 }  // namespace
 
 TForm1Window::TForm1Window(TApplication& application)
     : application_(application), controller_(*this, application.Boxes()) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    // No icon of its own: the caption shows the application's picture, set
-    // once with the class, as the large and as the small icon.
-    windowClass.hIcon = application_.Icon();
-    windowClass.hIconSm = application_.Icon();
-    windowClass.lpszClassName = kClassName;
-    if (RegisterClassExA(&windowClass) == 0) {
-      throw Exception("The window class of the main window cannot be registered");
-    }
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  // No icon of its own: the caption shows the application's picture, set
+  // once with the class, as the large and as the small icon.
+  windowClass.hIcon = application_.Icon();
+  windowClass.hIconSm = application_.Icon();
+  windowClass.lpszClassName = kClassName;
+  // Registered by the first window the process makes.
+  if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw Exception("The window class of the main window cannot be registered");
   }
 
   // The stored font, made larger at densities where the 8-point font is not
-  // 11 pixels high.
-  const int fontHeight = FontHeightForDensity(kStoredLayout, ScreenDensity());
+  // 11 pixels high (the screen's vertical logical density).
+  HDC screen = GetDC(nullptr);
+  const int fontHeight = FontHeightForDensity(kStoredLayout, GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
   const std::string fontName(kStoredLayout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -88,24 +77,17 @@ void TForm1Window::CreateControls() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const ControlLayout& control = kStoredLayout.controls[i];
-    HWND child = nullptr;
-    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdentifier(control.id)));
-    const DWORD tabStop = IsTabStop(control.id) ? WS_TABSTOP : 0;
-    // Made without a size: the heart's Start places them.
-    switch (control.controlClass) {
-      case ControlClass::TLabel:
-        continue;  // drawn by the window itself
-      case ControlClass::TEdit:
-        child = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                                handle_, menu, instance, nullptr);
-        break;
-      case ControlClass::TButton:
-        child = CreateWindowExA(0, "BUTTON", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | BS_NOTIFY, 0, 0,
-                                0, 0, handle_, menu, instance, nullptr);
-        break;
+    if (control.controlClass == ControlClass::TLabel) {
+      continue;  // drawn by the window itself
     }
+    const bool edit = control.controlClass == ControlClass::TEdit;
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i));
+    const DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(control.id) ? WS_TABSTOP : 0) |
+                        (edit ? ES_AUTOHSCROLL : BS_PUSHBUTTON | BS_NOTIFY);
+    // Made without a size: the heart's Start places them.
+    HWND child = CreateWindowExA(edit ? WS_EX_CLIENTEDGE : 0, edit ? "EDIT" : "BUTTON",
+                                 ansiCaptions_[i].c_str(), style, 0, 0, 0, 0, handle_, menu,
+                                 instance, nullptr);
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }

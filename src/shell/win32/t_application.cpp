@@ -23,16 +23,14 @@ constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
 TApplication* theApplication = nullptr;
 
-// Shows the math library's report as a click brings it: a task-modal error
-// box with no owner, brought to the foreground; the window that was active
-// before it is active again after it. Returns when it has been closed.
+// Shows the math library's report as a click brings it, brought to the
+// foreground, and returns when it has been closed. It has no owner: when it
+// closes, the system need not activate any window of the program; the window
+// that was active before it (the main window, whose click led here) is made
+// active again. Task-modal: the program's windows take no input while it is
+// open (the Windows 95 line's system-modal box for a thread without windows
+// is not a case on the systems the program declares).
 void ShowMathReportBox(const std::string& text, const std::string& caption) {
-  // The box has no owner: when it closes, the system need not activate any
-  // window of the program. The window that was active before it (the main
-  // window, whose click led here) is made active again. Task-modal: the
-  // program's windows take no input while it is open (the Windows 95 line's
-  // system-modal box for a thread without windows is not a case on the
-  // systems the program declares).
   HWND active = GetActiveWindow();
   MessageBoxA(nullptr, text.c_str(), caption.c_str(),
               MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
@@ -44,26 +42,20 @@ void ShowMathReportBox(const std::string& text, const std::string& caption) {
 
 // Shows a window the given way with the system's window animation off.
 void ShowWinNoAnimate(HWND window, int showCommand) {
-  ANIMATIONINFO animation{};
-  animation.cbSize = sizeof animation;
-  const bool haveAnimation =
-      SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0) != 0;
-  const int wasAnimating = animation.iMinAnimate;
-  if (haveAnimation && wasAnimating != 0) {
+  ANIMATIONINFO animation{.cbSize = sizeof animation, .iMinAnimate = 0};
+  const int wasAnimating =
+      SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0) != 0
+          ? animation.iMinAnimate
+          : 0;
+  if (wasAnimating != 0) {
     animation.iMinAnimate = 0;
     SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
   }
   ShowWindow(window, showCommand);
-  if (haveAnimation && wasAnimating != 0) {
+  if (wasAnimating != 0) {
     animation.iMinAnimate = wasAnimating;
     SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
   }
-}
-
-std::string ProgramTitle() {
-  // The module path as GetModuleFileNameA gives it; the title rule cuts it to
-  // its first 255 characters.
-  return shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 }
 
 }  // namespace
@@ -76,21 +68,20 @@ TApplication::TApplication() {
   if (icon_ == nullptr) {
     icon_ = LoadIconA(nullptr, IDI_APPLICATION);
   }
-  const std::string title = ProgramTitle();
+  // The module path as GetModuleFileNameA gives it; the title rule cuts it to
+  // its first 255 characters.
+  const std::string title =
+      shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    // The task-bar button's icon, set once here: the system takes the small
-    // one from the same resource.
-    windowClass.hIcon = icon_;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-  }
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = instance;
+  // The task-bar button's icon, set once here: the system takes the small
+  // one from the same resource.
+  windowClass.hIcon = icon_;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);  // fails harmlessly once it is registered
   handle_ = CreateWindowExA(0, kClassName, title.c_str(), kApplicationWindowStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                             0, nullptr, nullptr, instance, nullptr);
@@ -317,18 +308,6 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   return CallWindowProcA(classProc_, handle_, message, wParam, lParam);
 }
 
-namespace {
-
-// HandleError's first step, toolkit work: a window that has the mouse
-// capture is told to give it up.
-void CancelMouseCapture() {
-  if (HWND captured = GetCapture()) {
-    SendMessageA(captured, WM_CANCELMODE, 0, 0);
-  }
-}
-
-}  // namespace
-
 void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
   ShowBoxes([&] { return boxes_->HandleError(error); });
@@ -357,8 +336,12 @@ void TApplication::ShowBox(const Command& show) {
     if (static_cast<BoxKind>(show.number) == BoxKind::ReportBox) {
       ShowMathReportBox(show.text, show.caption);
     } else {
-      CancelMouseCapture();
-      ShowMessageBox(show.text, show.caption, MB_OK | MB_ICONERROR);
+      // The error box's first step, toolkit work: a window that has the
+      // mouse capture is told to give it up.
+      if (HWND captured = GetCapture()) {
+        SendMessageA(captured, WM_CANCELMODE, 0, 0);
+      }
+      ShowMessageBox(show.text, show.caption);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
@@ -399,17 +382,13 @@ BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
 
 namespace {
 
-struct DisabledWindows {
-  std::vector<HWND> windows;
-};
-
 BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) noexcept {
   if (IsWindowVisible(window) && IsWindowEnabled(window)) {
     // Nothing unwinds through the system's frames. A window is noted before
     // it is disabled: one that cannot be noted (no memory) stays enabled
     // rather than disabled for good.
     try {
-      reinterpret_cast<DisabledWindows*>(data)->windows.push_back(window);
+      reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
     } catch (...) {
       return TRUE;
     }
@@ -420,7 +399,7 @@ BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) noexcept {
 
 }  // namespace
 
-void TApplication::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+void TApplication::ShowMessageBox(const std::string& text, const std::string& caption) {
   HWND active = GetActiveWindow();
   // A box on the monitor of the active window: the application window, which
   // owns it, moves to that monitor's centre for the while.
@@ -439,16 +418,16 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
       moved = true;
     }
   }
-  DisabledWindows disabled;
+  std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
+  MessageBoxA(handle_, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
   }
-  for (HWND window : disabled.windows) {
+  for (HWND window : disabled) {
     if (IsWindow(window)) {
       EnableWindow(window, TRUE);
     }

@@ -77,7 +77,7 @@ class TApplication final : public BoxShell {
   // Carries out the boxes' commands that `decide` answers (ShowBox), in
   // order. Never throws.
   void ShowBoxes(const std::function<std::vector<Command>()>& decide);
-  void ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
+  void ShowMessageBox(const std::string& text, const std::string& caption);
 
   HICON icon_ = nullptr;
   HWND handle_ = nullptr;
