@@ -312,8 +312,7 @@ void TForm1Window::UpdateScrollBars() {
     GetClientRect(handle_, &client);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMin = 0;
+    info.fMask = SIF_RANGE | SIF_PAGE;  // from 0
     info.nMax = scrollRange_.width - 1;
     info.nPage = static_cast<UINT>(client.right);
     SetScrollInfo(handle_, SB_HORZ, &info, TRUE);
@@ -339,16 +338,12 @@ void TForm1Window::Scroll(int bar, WPARAM request) {
   const int page = static_cast<int>(info.nPage);
   switch (LOWORD(request)) {
     case SB_LINEUP:
-      position -= 8;
-      break;
     case SB_LINEDOWN:
-      position += 8;
+      position += LOWORD(request) == SB_LINEUP ? -8 : 8;
       break;
     case SB_PAGEUP:
-      position -= page;
-      break;
     case SB_PAGEDOWN:
-      position += page;
+      position += LOWORD(request) == SB_PAGEUP ? -page : page;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:

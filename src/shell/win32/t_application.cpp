@@ -70,8 +70,7 @@ TApplication::TApplication() {
   }
   // The module path as GetModuleFileNameA gives it; the title rule cuts it to
   // its first 255 characters.
-  const std::string title =
-      shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
+  const std::string title = shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
