@@ -443,10 +443,8 @@ bool FormWindow::Apply(const Command& command) {
       break;
     }
     case CommandKind::PressButton:
-      Button(id).setDown(true);
-      break;
     case CommandKind::ReleaseButton:
-      Button(id).setDown(false);
+      Button(id).setDown(command.kind == CommandKind::PressButton);
       break;
     case CommandKind::WriteField:
       Edit(id).setText(QString::fromStdString(command.text));
