@@ -397,9 +397,7 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    if (TApplication* application = Application()) {
-      application->HandleError(std::current_exception());
-    }
+    self->application_.HandleError(std::current_exception());
     return 0;
   }
 }

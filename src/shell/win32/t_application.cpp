@@ -404,18 +404,17 @@ void TApplication::ShowMessageBox(const std::string& text, const std::string& ca
   // owns it, moves to that monitor's centre for the while.
   bool moved = false;
   RECT applicationRect{};
-  if (active != nullptr && MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) !=
-                               MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST)) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor) != 0) {
-      GetWindowRect(handle_, &applicationRect);
-      const RECT& m = monitor.rcMonitor;
-      SetWindowPos(handle_, nullptr, m.left + (m.right - m.left) / 2,
-                   m.top + (m.bottom - m.top) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
-      moved = true;
-    }
+  HMONITOR target =
+      active != nullptr ? MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) : nullptr;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (target != nullptr && target != MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST) &&
+      GetMonitorInfoA(target, &monitor) != 0) {
+    GetWindowRect(handle_, &applicationRect);
+    const RECT& m = monitor.rcMonitor;
+    SetWindowPos(handle_, nullptr, m.left + (m.right - m.left) / 2, m.top + (m.bottom - m.top) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+    moved = true;
   }
   std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
