@@ -311,14 +311,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     // through an XSETTINGS manager, the desktop's theme changes
     // (ApplicationPaletteChange, ApplicationFontChange): each is a settings
     // change, as WM_WININICHANGE is on Windows.
-    switch (event->type()) {
-      case QEvent::LocaleChange:
-      case QEvent::ApplicationPaletteChange:
-      case QEvent::ApplicationFontChange:
-        Handle(MakeEvent(EventKind::SettingsChange));
-        break;
-      default:
-        break;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LocaleChange || type == QEvent::ApplicationPaletteChange ||
+        type == QEvent::ApplicationFontChange) {
+      Handle(MakeEvent(EventKind::SettingsChange));
     }
     return false;
   }
