@@ -261,24 +261,6 @@ HFONT TForm1Window::CaptionFont(std::size_t index) const {
   return captionFonts_[index] ? captionFonts_[index].get() : font_.get();
 }
 
-void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const auto child = reinterpret_cast<HWND>(lParam);
-  const std::int32_t control = ControlOf(child);
-  if (control == kNoControl) {
-    return;
-  }
-  const UINT code = HIWORD(wParam);
-  if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
-    // Why it came is the heart's to know: it saw the key, press or
-    // activation that brought it.
-    Dispatch(
-        MakeEvent(EventKind::FocusIn, control, static_cast<std::int32_t>(FocusReason::Unknown)));
-  } else if (code == BN_CLICKED) {
-    // A mouse click on the button (the keys' clicks are the heart's own).
-    Dispatch(MakeEvent(EventKind::Click, control));
-  }
-}
-
 void TForm1Window::Paint() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(handle_, &paint);
@@ -404,9 +386,20 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(wParam, lParam);
+    case WM_COMMAND: {
+      const std::int32_t control = ControlOf(reinterpret_cast<HWND>(lParam));
+      const UINT code = HIWORD(wParam);
+      if (control != kNoControl && (code == EN_SETFOCUS || code == BN_SETFOCUS)) {
+        // Why it came is the heart's to know: it saw the key, press or
+        // activation that brought it.
+        Dispatch(MakeEvent(EventKind::FocusIn, control,
+                           static_cast<std::int32_t>(FocusReason::Unknown)));
+      } else if (control != kNoControl && code == BN_CLICKED) {
+        // A mouse click on the button (the keys' clicks are the heart's own).
+        Dispatch(MakeEvent(EventKind::Click, control));
+      }
       return 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         Dispatch(MakeEvent(EventKind::Deactivate));
