@@ -140,32 +140,28 @@ void TApplication::Run() {
   } else {
     mainForm_->Show(state == StartupWindowState::kMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
-  do {
-    ProcessMessage();
-  } while (!terminated_);
-}
-
-void TApplication::ProcessMessage() {
-  try {
-    MSG message{};
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
-      // Nothing to do: sleep until a message arrives; the loop never spins.
-      WaitMessage();
-      return;
+  while (!terminated_) {
+    try {
+      MSG message{};
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
+        // Nothing to do: sleep until a message arrives; the loop never spins.
+        WaitMessage();
+        continue;
+      }
+      if (message.message == WM_QUIT) {
+        terminated_ = true;
+        continue;
+      }
+      const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                         message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP;
+      if (input && mainForm_ && mainForm_->InputNotice(message)) {
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    } catch (...) {
+      HandleError(std::current_exception());
     }
-    if (message.message == WM_QUIT) {
-      terminated_ = true;
-      return;
-    }
-    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
-                       message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP;
-    if (input && mainForm_ && mainForm_->InputNotice(message)) {
-      return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  } catch (...) {
-    HandleError(std::current_exception());
   }
 }
 

@@ -71,7 +71,6 @@ class TApplication final : public BoxShell {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void ProcessMessage();
   // Hands the application window's activation on to the main window.
   void PassActivation();
   // Carries out the boxes' commands that `decide` answers (ShowBox), in
