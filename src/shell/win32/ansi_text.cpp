@@ -54,28 +54,21 @@ std::string CutMark() {
                                           : std::string("...");
 }
 
-namespace {
-
-std::string ConvertOemToAnsi(std::string_view text) {
-  std::string converted(text);
-  // Converted in place; the result is never longer than its source.
-  OemToCharA(converted.c_str(), converted.data());
-  return converted;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string lowered(text);
-  CharLowerA(lowered.data());
-  // CharLowerA stops at the first zero byte; the text holds none.
-  return lowered;
-}
-
-std::size_t CharLength(unsigned char leadByte) { return IsDBCSLeadByte(leadByte) ? 2 : 1; }
-
-}  // namespace
-
 const CodePage& AnsiCodePage() {
-  static const CodePage codePage{ConvertOemToAnsi, LowerCase, CharLength};
+  static const CodePage codePage{
+      [](std::string_view text) {
+        std::string converted(text);
+        // Converted in place; the result is never longer than its source.
+        OemToCharA(converted.c_str(), converted.data());
+        return converted;
+      },
+      [](std::string_view text) {
+        std::string lowered(text);
+        CharLowerA(lowered.data());
+        // CharLowerA stops at the first zero byte; the text holds none.
+        return lowered;
+      },
+      [](unsigned char leadByte) -> std::size_t { return IsDBCSLeadByte(leadByte) ? 2 : 1; }};
   return codePage;
 }
 

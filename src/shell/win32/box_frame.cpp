@@ -78,12 +78,9 @@ MessageFont::MessageFont() {
 }
 
 MessageFont::~MessageFont() {
-  if (dc_ != nullptr) {
-    DeleteDC(dc_);
-  }
-  if (font_ != nullptr) {
-    DeleteObject(font_);
-  }
+  // Either may be null: the calls then do nothing.
+  DeleteDC(dc_);
+  DeleteObject(font_);
 }
 
 Size MessageFont::Extent(const std::string& text) const {

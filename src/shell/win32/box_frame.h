@@ -11,15 +11,6 @@
 
 namespace ohm::win32 {
 
-// The message box of these flags (its buttons and icon), in pixels, for
-// lines up to `lineWidth` wide: its height besides its lines (aroundText),
-// the height each line adds (lineHeight), its width besides its text
-// (besideText), and its narrowest width, that of its button row
-// (buttonsWidth). All 0 where no trial box could be laid out; the work area
-// and the icon's height are left for the caller.
-class MessageFont;
-BoxFrame MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font);
-
 // The font the message boxes draw their texts in.
 class MessageFont {
  public:
@@ -34,5 +25,13 @@ class MessageFont {
   HFONT font_ = nullptr;
   HDC dc_ = nullptr;  // a memory DC of the screen, the font selected
 };
+
+// The message box of these flags (its buttons and icon), in pixels, for
+// lines up to `lineWidth` wide: its height besides its lines (aroundText),
+// the height each line adds (lineHeight), its width besides its text
+// (besideText), and its narrowest width, that of its button row
+// (buttonsWidth). All 0 where no trial box could be laid out; the work area
+// and the icon's height are left for the caller.
+BoxFrame MeasureMessageBox(UINT flags, int lineWidth, const MessageFont& font);
 
 }  // namespace ohm::win32

@@ -63,26 +63,8 @@ BoxKeys::BoxKeys(BoxController& boxes, std::int32_t box)
 }
 
 BoxKeys::~BoxKeys() {
-  if (hook_ != nullptr) {
-    UnhookWindowsHookEx(hook_);
-  }
+  UnhookWindowsHookEx(hook_);  // does nothing when no hook could be set
   current = outer_;
-}
-
-bool BoxKeys::KeyDown(HWND box, WPARAM virtualKey) {
-  Event key = MakeBoxEvent(EventKind::BoxKey, box_);
-  key.key = KeyCodeOf(virtualKey);
-  key.modifiers = HeldModifiers();
-  EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&key.text));
-  bool taken = true;
-  for (const Command& command : boxes_.Handle(key)) {
-    if (command.kind == CommandKind::CopyBox) {
-      PutOnClipboard(box, command.text);
-    } else if (command.kind == CommandKind::PassKey) {
-      taken = false;
-    }
-  }
-  return taken;
 }
 
 LRESULT CALLBACK BoxKeys::OnDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
@@ -91,7 +73,20 @@ LRESULT CALLBACK BoxKeys::OnDialogMessage(int code, WPARAM wParam, LPARAM lParam
     // Nothing unwinds through the system's frames; a key that fails here
     // goes its usual way.
     try {
-      if (current->KeyDown(GetAncestor(msg->hwnd, GA_ROOT), msg->wParam)) {
+      HWND box = GetAncestor(msg->hwnd, GA_ROOT);
+      Event key = MakeBoxEvent(EventKind::BoxKey, current->box_);
+      key.key = KeyCodeOf(msg->wParam);
+      key.modifiers = HeldModifiers();
+      EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&key.text));
+      bool taken = true;  // unless the heart lets it go its usual way
+      for (const Command& command : current->boxes_.Handle(key)) {
+        if (command.kind == CommandKind::CopyBox) {
+          PutOnClipboard(box, command.text);
+        } else if (command.kind == CommandKind::PassKey) {
+          taken = false;
+        }
+      }
+      if (taken) {
         return TRUE;  // the key is handled
       }
     } catch (...) {

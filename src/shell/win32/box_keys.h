@@ -24,8 +24,6 @@ class BoxKeys {
 
  private:
   static LRESULT CALLBACK OnDialogMessage(int code, WPARAM wParam, LPARAM lParam);
-  // True when the heart took the key (it copied the box).
-  bool KeyDown(HWND box, WPARAM virtualKey);
 
   BoxController& boxes_;
   std::int32_t box_;

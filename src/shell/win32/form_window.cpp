@@ -14,44 +14,33 @@ namespace {
 constexpr char kClassName[] = "TForm1";
 constexpr int kFirstControlId = 100;
 
-int ControlIdentifier(ControlId id) { return kFirstControlId + static_cast<int>(IndexOf(id)); }
-
-// The screen's logical density, vertical.
-int ScreenDensity() {
-  HDC screen = GetDC(nullptr);
-  const int density = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return density;
-}
-
 }  // namespace
 
 TForm1Window::TForm1Window(TApplication& application)
     : application_(application), controller_(*this, application.Boxes()) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    // No icon of its own: the caption shows the application's picture, set
-    // once with the class, as the large and as the small icon.
-    windowClass.hIcon = application_.Icon();
-    windowClass.hIconSm = application_.Icon();
-    windowClass.lpszClassName = kClassName;
-    if (RegisterClassExA(&windowClass) == 0) {
-      throw Exception("The window class of the main window cannot be registered");
-    }
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  // No icon of its own: the caption shows the application's picture, set
+  // once with the class, as the large and as the small icon.
+  windowClass.hIcon = application_.Icon();
+  windowClass.hIconSm = application_.Icon();
+  windowClass.lpszClassName = kClassName;
+  // Registered by the first window the process makes.
+  if (RegisterClassExA(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw Exception("The window class of the main window cannot be registered");
   }
 
   // The stored font, made larger at densities where the 8-point font is not
-  // 11 pixels high.
-  const int fontHeight = FontHeightForDensity(kStoredLayout, ScreenDensity());
+  // 11 pixels high (the screen's vertical logical density).
+  HDC screen = GetDC(nullptr);
+  const int fontHeight = FontHeightForDensity(kStoredLayout, GetDeviceCaps(screen, LOGPIXELSY));
+  ReleaseDC(nullptr, screen);
   const std::string fontName(kStoredLayout.fontName);
   font_.reset(CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -88,24 +77,17 @@ void TForm1Window::CreateControls() {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   for (std::size_t i = 0; i < kControlCount; ++i) {
     const ControlLayout& control = kStoredLayout.controls[i];
-    HWND child = nullptr;
-    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdentifier(control.id)));
-    const DWORD tabStop = IsTabStop(control.id) ? WS_TABSTOP : 0;
-    // Made without a size: the heart's Start places them.
-    switch (control.controlClass) {
-      case ControlClass::TLabel:
-        continue;  // drawn by the window itself
-      case ControlClass::TEdit:
-        child = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                                handle_, menu, instance, nullptr);
-        break;
-      case ControlClass::TButton:
-        child = CreateWindowExA(0, "BUTTON", ansiCaptions_[i].c_str(),
-                                WS_CHILD | WS_VISIBLE | tabStop | BS_PUSHBUTTON | BS_NOTIFY, 0, 0,
-                                0, 0, handle_, menu, instance, nullptr);
-        break;
+    if (control.controlClass == ControlClass::TLabel) {
+      continue;  // drawn by the window itself
     }
+    const bool edit = control.controlClass == ControlClass::TEdit;
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i));
+    const DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(control.id) ? WS_TABSTOP : 0) |
+                        (edit ? ES_AUTOHSCROLL : BS_PUSHBUTTON | BS_NOTIFY);
+    // Made without a size: the heart's Start places them.
+    HWND child = CreateWindowExA(edit ? WS_EX_CLIENTEDGE : 0, edit ? "EDIT" : "BUTTON",
+                                 ansiCaptions_[i].c_str(), style, 0, 0, 0, 0, handle_, menu,
+                                 instance, nullptr);
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }
@@ -279,24 +261,6 @@ HFONT TForm1Window::CaptionFont(std::size_t index) const {
   return captionFonts_[index] ? captionFonts_[index].get() : font_.get();
 }
 
-void TForm1Window::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const auto child = reinterpret_cast<HWND>(lParam);
-  const std::int32_t control = ControlOf(child);
-  if (control == kNoControl) {
-    return;
-  }
-  const UINT code = HIWORD(wParam);
-  if (code == EN_SETFOCUS || code == BN_SETFOCUS) {
-    // Why it came is the heart's to know: it saw the key, press or
-    // activation that brought it.
-    Dispatch(
-        MakeEvent(EventKind::FocusIn, control, static_cast<std::int32_t>(FocusReason::Unknown)));
-  } else if (code == BN_CLICKED) {
-    // A mouse click on the button (the keys' clicks are the heart's own).
-    Dispatch(MakeEvent(EventKind::Click, control));
-  }
-}
-
 void TForm1Window::Paint() {
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(handle_, &paint);
@@ -330,8 +294,7 @@ void TForm1Window::UpdateScrollBars() {
     GetClientRect(handle_, &client);
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE;
-    info.nMin = 0;
+    info.fMask = SIF_RANGE | SIF_PAGE;  // from 0
     info.nMax = scrollRange_.width - 1;
     info.nPage = static_cast<UINT>(client.right);
     SetScrollInfo(handle_, SB_HORZ, &info, TRUE);
@@ -357,16 +320,12 @@ void TForm1Window::Scroll(int bar, WPARAM request) {
   const int page = static_cast<int>(info.nPage);
   switch (LOWORD(request)) {
     case SB_LINEUP:
-      position -= 8;
-      break;
     case SB_LINEDOWN:
-      position += 8;
+      position += LOWORD(request) == SB_LINEUP ? -8 : 8;
       break;
     case SB_PAGEUP:
-      position -= page;
-      break;
     case SB_PAGEDOWN:
-      position += page;
+      position += LOWORD(request) == SB_PAGEUP ? -page : page;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
@@ -420,18 +379,27 @@ LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wPar
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    if (TApplication* application = Application()) {
-      application->HandleError(std::current_exception());
-    }
+    self->application_.HandleError(std::current_exception());
     return 0;
   }
 }
 
 LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      OnCommand(wParam, lParam);
+    case WM_COMMAND: {
+      const std::int32_t control = ControlOf(reinterpret_cast<HWND>(lParam));
+      const UINT code = HIWORD(wParam);
+      if (control != kNoControl && (code == EN_SETFOCUS || code == BN_SETFOCUS)) {
+        // Why it came is the heart's to know: it saw the key, press or
+        // activation that brought it.
+        Dispatch(MakeEvent(EventKind::FocusIn, control,
+                           static_cast<std::int32_t>(FocusReason::Unknown)));
+      } else if (control != kNoControl && code == BN_CLICKED) {
+        // A mouse click on the button (the keys' clicks are the heart's own).
+        Dispatch(MakeEvent(EventKind::Click, control));
+      }
       return 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         Dispatch(MakeEvent(EventKind::Deactivate));

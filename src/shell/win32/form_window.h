@@ -58,7 +58,6 @@ class TForm1Window final : public WindowShell {
   void CreateControls();
   void Apply(const Command& command);
   void Place(const Command& place);
-  void OnCommand(WPARAM wParam, LPARAM lParam);
   // The font a control's caption is drawn in.
   [[nodiscard]] HFONT CaptionFont(std::size_t index) const;
   void Paint();

@@ -23,16 +23,14 @@ constexpr DWORD kApplicationWindowStyle = 0x84CA0000;
 
 TApplication* theApplication = nullptr;
 
-// Shows the math library's report as a click brings it: a task-modal error
-// box with no owner, brought to the foreground; the window that was active
-// before it is active again after it. Returns when it has been closed.
+// Shows the math library's report as a click brings it, brought to the
+// foreground, and returns when it has been closed. It has no owner: when it
+// closes, the system need not activate any window of the program; the window
+// that was active before it (the main window, whose click led here) is made
+// active again. Task-modal: the program's windows take no input while it is
+// open (the Windows 95 line's system-modal box for a thread without windows
+// is not a case on the systems the program declares).
 void ShowMathReportBox(const std::string& text, const std::string& caption) {
-  // The box has no owner: when it closes, the system need not activate any
-  // window of the program. The window that was active before it (the main
-  // window, whose click led here) is made active again. Task-modal: the
-  // program's windows take no input while it is open (the Windows 95 line's
-  // system-modal box for a thread without windows is not a case on the
-  // systems the program declares).
   HWND active = GetActiveWindow();
   MessageBoxA(nullptr, text.c_str(), caption.c_str(),
               MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
@@ -44,26 +42,20 @@ void ShowMathReportBox(const std::string& text, const std::string& caption) {
 
 // Shows a window the given way with the system's window animation off.
 void ShowWinNoAnimate(HWND window, int showCommand) {
-  ANIMATIONINFO animation{};
-  animation.cbSize = sizeof animation;
-  const bool haveAnimation =
-      SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0) != 0;
-  const int wasAnimating = animation.iMinAnimate;
-  if (haveAnimation && wasAnimating != 0) {
+  ANIMATIONINFO animation{.cbSize = sizeof animation, .iMinAnimate = 0};
+  const int wasAnimating =
+      SystemParametersInfoA(SPI_GETANIMATION, sizeof animation, &animation, 0) != 0
+          ? animation.iMinAnimate
+          : 0;
+  if (wasAnimating != 0) {
     animation.iMinAnimate = 0;
     SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
   }
   ShowWindow(window, showCommand);
-  if (haveAnimation && wasAnimating != 0) {
+  if (wasAnimating != 0) {
     animation.iMinAnimate = wasAnimating;
     SystemParametersInfoA(SPI_SETANIMATION, sizeof animation, &animation, 0);
   }
-}
-
-std::string ProgramTitle() {
-  // The module path as GetModuleFileNameA gives it; the title rule cuts it to
-  // its first 255 characters.
-  return shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 }
 
 }  // namespace
@@ -76,21 +68,19 @@ TApplication::TApplication() {
   if (icon_ == nullptr) {
     icon_ = LoadIconA(nullptr, IDI_APPLICATION);
   }
-  const std::string title = ProgramTitle();
+  // The module path as GetModuleFileNameA gives it; the title rule cuts it to
+  // its first 255 characters.
+  const std::string title = shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kClassName, &existing) == 0) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    // The task-bar button's icon, set once here: the system takes the small
-    // one from the same resource.
-    windowClass.hIcon = icon_;
-    windowClass.lpszClassName = kClassName;
-    RegisterClassExA(&windowClass);
-  }
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = instance;
+  // The task-bar button's icon, set once here: the system takes the small
+  // one from the same resource.
+  windowClass.hIcon = icon_;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExA(&windowClass);  // fails harmlessly once it is registered
   handle_ = CreateWindowExA(0, kClassName, title.c_str(), kApplicationWindowStyle,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0,
                             0, nullptr, nullptr, instance, nullptr);
@@ -150,32 +140,28 @@ void TApplication::Run() {
   } else {
     mainForm_->Show(state == StartupWindowState::kMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   }
-  do {
-    ProcessMessage();
-  } while (!terminated_);
-}
-
-void TApplication::ProcessMessage() {
-  try {
-    MSG message{};
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
-      // Nothing to do: sleep until a message arrives; the loop never spins.
-      WaitMessage();
-      return;
+  while (!terminated_) {
+    try {
+      MSG message{};
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) == 0) {
+        // Nothing to do: sleep until a message arrives; the loop never spins.
+        WaitMessage();
+        continue;
+      }
+      if (message.message == WM_QUIT) {
+        terminated_ = true;
+        continue;
+      }
+      const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                         message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP;
+      if (input && mainForm_ && mainForm_->InputNotice(message)) {
+        continue;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    } catch (...) {
+      HandleError(std::current_exception());
     }
-    if (message.message == WM_QUIT) {
-      terminated_ = true;
-      return;
-    }
-    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
-                       message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP;
-    if (input && mainForm_ && mainForm_->InputNotice(message)) {
-      return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  } catch (...) {
-    HandleError(std::current_exception());
   }
 }
 
@@ -288,15 +274,13 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       }
       return 0;
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE:
-          Minimize();
-          return 0;
-        case SC_RESTORE:
-          Restore();
-          return 0;
-        default:
-          break;
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        Minimize();
+        return 0;
+      }
+      if ((wParam & 0xFFF0) == SC_RESTORE) {
+        Restore();
+        return 0;
       }
       break;
     case WM_ACTIVATE:
@@ -316,18 +300,6 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
   }
   return CallWindowProcA(classProc_, handle_, message, wParam, lParam);
 }
-
-namespace {
-
-// HandleError's first step, toolkit work: a window that has the mouse
-// capture is told to give it up.
-void CancelMouseCapture() {
-  if (HWND captured = GetCapture()) {
-    SendMessageA(captured, WM_CANCELMODE, 0, 0);
-  }
-}
-
-}  // namespace
 
 void TApplication::HandleError(const std::exception_ptr& error) {
   // Called from catch blocks inside window procedures: nothing leaves it.
@@ -357,8 +329,12 @@ void TApplication::ShowBox(const Command& show) {
     if (static_cast<BoxKind>(show.number) == BoxKind::ReportBox) {
       ShowMathReportBox(show.text, show.caption);
     } else {
-      CancelMouseCapture();
-      ShowMessageBox(show.text, show.caption, MB_OK | MB_ICONERROR);
+      // The error box's first step, toolkit work: a window that has the
+      // mouse capture is told to give it up.
+      if (HWND captured = GetCapture()) {
+        SendMessageA(captured, WM_CANCELMODE, 0, 0);
+      }
+      ShowMessageBox(show.text, show.caption);
     }
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
@@ -399,17 +375,13 @@ BoxFrame TApplication::BoxFrameFor(BoxKind /*kind*/) const {
 
 namespace {
 
-struct DisabledWindows {
-  std::vector<HWND> windows;
-};
-
 BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) noexcept {
   if (IsWindowVisible(window) && IsWindowEnabled(window)) {
     // Nothing unwinds through the system's frames. A window is noted before
     // it is disabled: one that cannot be noted (no memory) stays enabled
     // rather than disabled for good.
     try {
-      reinterpret_cast<DisabledWindows*>(data)->windows.push_back(window);
+      reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
     } catch (...) {
       return TRUE;
     }
@@ -420,35 +392,34 @@ BOOL CALLBACK DisableTopLevelWindow(HWND window, LPARAM data) noexcept {
 
 }  // namespace
 
-void TApplication::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+void TApplication::ShowMessageBox(const std::string& text, const std::string& caption) {
   HWND active = GetActiveWindow();
   // A box on the monitor of the active window: the application window, which
   // owns it, moves to that monitor's centre for the while.
   bool moved = false;
   RECT applicationRect{};
-  if (active != nullptr && MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) !=
-                               MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST)) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST), &monitor) != 0) {
-      GetWindowRect(handle_, &applicationRect);
-      const RECT& m = monitor.rcMonitor;
-      SetWindowPos(handle_, nullptr, m.left + (m.right - m.left) / 2,
-                   m.top + (m.bottom - m.top) / 2, 0, 0,
-                   SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
-      moved = true;
-    }
+  HMONITOR target =
+      active != nullptr ? MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST) : nullptr;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (target != nullptr && target != MonitorFromWindow(handle_, MONITOR_DEFAULTTONEAREST) &&
+      GetMonitorInfoA(target, &monitor) != 0) {
+    GetWindowRect(handle_, &applicationRect);
+    const RECT& m = monitor.rcMonitor;
+    SetWindowPos(handle_, nullptr, m.left + (m.right - m.left) / 2, m.top + (m.bottom - m.top) / 2,
+                 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
+    moved = true;
   }
-  DisabledWindows disabled;
+  std::vector<HWND> disabled;
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevelWindow,
                     reinterpret_cast<LPARAM>(&disabled));
-  MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
+  MessageBoxA(handle_, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
   if (moved) {
     const RECT& r = applicationRect;
     SetWindowPos(handle_, nullptr, r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2,
                  0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER);
   }
-  for (HWND window : disabled.windows) {
+  for (HWND window : disabled) {
     if (IsWindow(window)) {
       EnableWindow(window, TRUE);
     }

@@ -71,13 +71,12 @@ class TApplication final : public BoxShell {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  void ProcessMessage();
   // Hands the application window's activation on to the main window.
   void PassActivation();
   // Carries out the boxes' commands that `decide` answers (ShowBox), in
   // order. Never throws.
   void ShowBoxes(const std::function<std::vector<Command>()>& decide);
-  void ShowMessageBox(const std::string& text, const std::string& caption, UINT flags);
+  void ShowMessageBox(const std::string& text, const std::string& caption);
 
   HICON icon_ = nullptr;
   HWND handle_ = nullptr;

@@ -20,26 +20,15 @@ namespace {
 // A close request for the main window (its close box, Alt+F4 and the other
 // routes of the window manager, all arriving as WM_DELETE_WINDOW) ends the
 // program at once with code 0, without a question. While a box is open Qt
-// holds the request back, since the window is blocked.
-class MainWindowCloseWatcher : public QObject {
- public:
-  explicit MainWindowCloseWatcher(QWidget& window) : window_(window) {
-    window_.installEventFilter(this);
-  }
-  ~MainWindowCloseWatcher() override { window_.removeEventFilter(this); }
-  MainWindowCloseWatcher(const MainWindowCloseWatcher&) = delete;
-  MainWindowCloseWatcher& operator=(const MainWindowCloseWatcher&) = delete;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::Close) {
+// holds the request back, since the window is blocked. Installed on the main
+// window only; a filter that goes leaves the window's list of its own accord.
+struct CloseEndsProgram final : QObject {
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
       QCoreApplication::exit(0);
     }
     return false;
   }
-
- private:
-  QWidget& window_;
 };
 
 }  // namespace
@@ -68,7 +57,8 @@ int RunApplication(QApplication& application, const MainWindowFactory& makeMainW
       .run =
           [&] {
             mainWindow = makeMainWindow(app->Boxes());
-            const MainWindowCloseWatcher closeWatcher(*mainWindow);
+            CloseEndsProgram closeWatcher;
+            mainWindow->installEventFilter(&closeWatcher);
             mainWindow->show();
             if (hooks.onShown) {
               hooks.onShown(*app, *mainWindow);

@@ -10,8 +10,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include <optional>
-
 #include "shell/common/application_title.h"
 #include "shell/qt/form/key_translation.h"
 

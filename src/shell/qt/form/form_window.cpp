@@ -186,37 +186,37 @@ void FormWindow::BuildControls() {
     QWidget* widget = Control(c.id);
     widget->setParent(&content_);
     widget->setObjectName(QString::fromUtf8(c.name));
+    const QString text = QString::fromUtf8(c.text);
     // The tab stops take the focus and have their keys and focus changes
     // seen here; the labels never take the focus.
     if (IsTabStop(c.id)) {
       widget->setFocusPolicy(Qt::StrongFocus);
       widget->installEventFilter(this);
     }
-  }
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Label1) + i);
-    QLabel& label = labels_.at(i);
-    label.setText(QString::fromUtf8(c.text));
-    label.setTextFormat(Qt::PlainText);
-    label.setAutoFillBackground(true);  // opaque, in the window colour
-    // Each label names its field for assistive technology.
-    if (c.labelFor) {
-      label.setBuddy(&Edit(*c.labelFor));
-      Edit(*c.labelFor).setAccessibleName(label.text());
+    switch (c.controlClass) {
+      case ControlClass::TLabel: {
+        QLabel& label = labels_.at(IndexOf(c.id) - IndexOf(ControlId::Label1));
+        label.setText(text);
+        label.setTextFormat(Qt::PlainText);
+        label.setAutoFillBackground(true);  // opaque, in the window colour
+        // Each label names its field for assistive technology.
+        if (c.labelFor) {
+          label.setBuddy(&Edit(*c.labelFor));
+          Edit(*c.labelFor).setAccessibleName(text);
+        }
+        break;
+      }
+      case ControlClass::TEdit:
+        Edit(c.id).setText(text);
+        break;
+      case ControlClass::TButton:
+        Button(c.id).setText(text);
+        // A mouse click (or a screen reader's press): the controller runs it.
+        connect(&Button(c.id), &QPushButton::clicked, this, [this, id = c.id] {
+          Handle(MakeEvent(EventKind::Click, static_cast<std::int32_t>(IndexOf(id))));
+        });
+        break;
     }
-  }
-  for (std::size_t i = 0; i < edits_.size(); ++i) {
-    edits_.at(i).setText(
-        QString::fromUtf8(kStoredLayout.controls.at(IndexOf(ControlId::Edit1) + i).text));
-  }
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    const ControlLayout& c = kStoredLayout.controls.at(IndexOf(ControlId::Button1) + i);
-    QPushButton& button = buttons_.at(i);
-    button.setText(QString::fromUtf8(c.text));
-    // A mouse click (or a screen reader's press): the controller runs it.
-    connect(&button, &QPushButton::clicked, this, [this, id = c.id] {
-      Handle(MakeEvent(EventKind::Click, static_cast<std::int32_t>(IndexOf(id))));
-    });
   }
   // Fields and buttons stack above the labels (created first), as child
   // windows lie above the drawn labels.
@@ -311,14 +311,10 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     // through an XSETTINGS manager, the desktop's theme changes
     // (ApplicationPaletteChange, ApplicationFontChange): each is a settings
     // change, as WM_WININICHANGE is on Windows.
-    switch (event->type()) {
-      case QEvent::LocaleChange:
-      case QEvent::ApplicationPaletteChange:
-      case QEvent::ApplicationFontChange:
-        Handle(MakeEvent(EventKind::SettingsChange));
-        break;
-      default:
-        break;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::LocaleChange || type == QEvent::ApplicationPaletteChange ||
+        type == QEvent::ApplicationFontChange) {
+      Handle(MakeEvent(EventKind::SettingsChange));
     }
     return false;
   }
@@ -443,10 +439,8 @@ bool FormWindow::Apply(const Command& command) {
       break;
     }
     case CommandKind::PressButton:
-      Button(id).setDown(true);
-      break;
     case CommandKind::ReleaseButton:
-      Button(id).setDown(false);
+      Button(id).setDown(command.kind == CommandKind::PressButton);
       break;
     case CommandKind::WriteField:
       Edit(id).setText(QString::fromStdString(command.text));

@@ -36,7 +36,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "form/window_controller.h"
 #include "shell/qt/click_boxes.h"
