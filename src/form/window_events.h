@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ohm {
 
@@ -206,6 +207,21 @@ inline Event MakeBoxEvent(EventKind kind, std::int32_t box) {
   Event event = MakeEvent(kind);
   event.box = box;
   return event;
+}
+
+// Carries out an answer's commands in their order through apply, all but
+// PassKey, which only says that the key goes its usual way: the answer.
+template <class Apply>
+bool CarryOut(const std::vector<Command>& commands, Apply&& apply) {
+  bool passKey = false;
+  for (const Command& command : commands) {
+    if (command.kind == CommandKind::PassKey) {
+      passKey = true;
+    } else {
+      apply(command);
+    }
+  }
+  return passKey;
 }
 
 }  // namespace ohm

@@ -78,15 +78,12 @@ LRESULT CALLBACK BoxKeys::OnDialogMessage(int code, WPARAM wParam, LPARAM lParam
       key.key = KeyCodeOf(msg->wParam);
       key.modifiers = HeldModifiers();
       EnumChildWindows(box, AddButtonText, reinterpret_cast<LPARAM>(&key.text));
-      bool taken = true;  // unless the heart lets it go its usual way
-      for (const Command& command : current->boxes_.Handle(key)) {
+      const bool passKey = CarryOut(current->boxes_.Handle(key), [box](const Command& command) {
         if (command.kind == CommandKind::CopyBox) {
           PutOnClipboard(box, command.text);
-        } else if (command.kind == CommandKind::PassKey) {
-          taken = false;
         }
-      }
-      if (taken) {
+      });
+      if (!passKey) {
         return TRUE;  // the key is handled
       }
     } catch (...) {

@@ -139,17 +139,9 @@ std::int32_t TForm1Window::ControlOf(HWND window) const {
 }
 
 bool TForm1Window::Dispatch(const Event& event) {
-  bool passKey = false;
   // A command may bring events of its own (a focus moved), handed over as
   // they come, before the next command of this answer.
-  for (const Command& command : controller_.Handle(event)) {
-    if (command.kind == CommandKind::PassKey) {
-      passKey = true;
-    } else {
-      Apply(command);
-    }
-  }
-  return passKey;
+  return CarryOut(controller_.Handle(event), [this](const Command& command) { Apply(command); });
 }
 
 bool TForm1Window::InputNotice(const MSG& message) {

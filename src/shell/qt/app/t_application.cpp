@@ -96,15 +96,8 @@ void TApplication::Apply(const Command& command) {
                   Event event = KeyEventOf(EventKind::BoxKey, kNoControl, key);
                   event.box = box;
                   event.text = buttons.toStdString();
-                  bool taken = true;
-                  for (const Command& answer : boxes_.Handle(event)) {
-                    if (answer.kind == CommandKind::PassKey) {
-                      taken = false;
-                    } else {
-                      Apply(answer);
-                    }
-                  }
-                  return taken;
+                  return !CarryOut(boxes_.Handle(event),
+                                   [this](const Command& answer) { Apply(answer); });
                 }});
   } catch (...) {
     // The boxes have no failures of their own: the program goes on.
