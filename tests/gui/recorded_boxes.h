@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,20 +29,11 @@ class RecordedBoxes : public BoxShell {
   std::function<void(const Shown& box)> onShown;
 
   ClickBoxes Boxes() {
-    return {&controller_, this, [this](const Command& command) {
-              if (command.kind != CommandKind::ShowBox) {
-                return;
+    return {&controller_, this, [this](const Command& command) { Apply(command); },
+            [this](const std::exception_ptr& error) {
+              for (const Command& command : controller_.HandleError(error)) {
+                Apply(command);
               }
-              const Shown box{static_cast<BoxKind>(command.number), command.text, command.caption};
-              if (onShown) {
-                onShown(box);
-              } else {
-                shown.push_back(box);
-              }
-              Event closed;
-              closed.kind = EventKind::BoxClosed;
-              closed.box = command.box;
-              controller_.Handle(closed);
             }};
   }
 
@@ -58,6 +50,22 @@ class RecordedBoxes : public BoxShell {
   }
 
  private:
+  void Apply(const Command& command) {
+    if (command.kind != CommandKind::ShowBox) {
+      return;
+    }
+    const Shown box{static_cast<BoxKind>(command.number), command.text, command.caption};
+    if (onShown) {
+      onShown(box);
+    } else {
+      shown.push_back(box);
+    }
+    Event closed;
+    closed.kind = EventKind::BoxClosed;
+    closed.box = command.box;
+    controller_.Handle(closed);
+  }
+
   BoxController controller_{*this, {.applicationTitle = "ohmcalc"}};
 };
 

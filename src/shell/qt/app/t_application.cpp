@@ -105,7 +105,8 @@ void TApplication::Apply(const Command& command) {
 }
 
 ClickBoxes TApplication::Boxes() {
-  return {&boxes_, this, [this](const Command& command) { Apply(command); }};
+  return {&boxes_, this, [this](const Command& command) { Apply(command); },
+          [this](const std::exception_ptr& error) { HandleError(error); }};
 }
 
 Size TApplication::TextExtent(Face /*face*/, std::string_view text) const {

@@ -99,7 +99,8 @@ FormWindow::FormWindow(ClickBoxes boxes, int density, QWidget* parent)
       scrollArea_(this),
       announcer_(this),
       controller_(*this, *boxes_.boxes) {
-  Q_ASSERT(boxes_.boxes != nullptr && boxes_.measure != nullptr && boxes_.apply);
+  Q_ASSERT(boxes_.boxes != nullptr && boxes_.measure != nullptr && boxes_.apply &&
+           boxes_.handleError);
   // Before any accessible of the window's widgets is made.
   InstallFormAccessibility();
   setWindowTitle(QString::fromUtf8(kStoredLayout.caption));
@@ -371,25 +372,16 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FormWindow::Handle(const Event& event) {
-  bool passOn = false;
   try {
-    for (const Command& command : controller_.Handle(event)) {
-      passOn = Apply(command) || passOn;
-    }
+    return CarryOut(controller_.Handle(event), [this](const Command& command) { Apply(command); });
   } catch (...) {
     // Nothing leaves into Qt's frames: what escaped is the error box's.
-    try {
-      for (const Command& box : controller_.HandleError(std::current_exception())) {
-        boxes_.apply(box);
-      }
-    } catch (...) {
-      // The reporting has no failures of its own: the program goes on.
-    }
+    boxes_.handleError(std::current_exception());
   }
-  return passOn;
+  return false;
 }
 
-bool FormWindow::Apply(const Command& command) {
+void FormWindow::Apply(const Command& command) {
   const bool named =
       command.control >= 0 && command.control < static_cast<std::int32_t>(kControlCount);
   const bool needsControl =
@@ -399,7 +391,7 @@ bool FormWindow::Apply(const Command& command) {
       command.kind == CommandKind::WriteField;
   // A command for a control that the window does not have changes nothing.
   if (needsControl && !named) {
-    return false;
+    return;
   }
   const auto id = static_cast<ControlId>(named ? command.control : 0);
   switch (command.kind) {
@@ -455,10 +447,9 @@ bool FormWindow::Apply(const Command& command) {
     case CommandKind::ReloadSeparator:
       LoadNumberFormat();
       break;
-    case CommandKind::PassKey:
-      return true;
+    case CommandKind::PassKey:  // Handle's answer
+      break;
   }
-  return false;
 }
 
 bool FormWindow::event(QEvent* event) {

@@ -106,7 +106,7 @@ class FormWindow : public QWidget, private WindowShell {  // realises TForm1
   // Hands an event to the controller and carries its commands out in order;
   // true when the key it was about is not the window's (PassKey).
   bool Handle(const Event& event);
-  bool Apply(const Command& command);
+  void Apply(const Command& command);
   void FitOuterSize();
 
   ClickBoxes boxes_;
