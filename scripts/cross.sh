@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Other CPUs: the standard-C++ layers (core, platform, form heart, shared shell
-# rules), their tests, ohmcalc-batch and the golden files, cross-built for
+# Other CPUs: the standard-C++ layers (core, platform, the window heart), their
+# tests, ohmcalc-batch and the golden files, cross-built for
 # 32-bit x86, 64-bit ARM and s390x (big-endian) Linux and run under qemu-user;
 # then one corpus of requests through the native ohmcalc-batch and the three
 # emulated ones, whose answers must be the same bytes.

@@ -34,7 +34,7 @@ echo "--- npm ci (playwright-core, puppeteer-core, pinned in tests/web/package-l
 (cd tests/web &&
   PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
-echo "--- WebAssembly for Node: core, window heart and shared shell tests, golden files"
+echo "--- WebAssembly for Node: core and window heart tests, golden files"
 cmake --preset wasm-node >/dev/null
 cmake --build --preset wasm-node -j "$jobs"
 ctest --preset wasm-node -j "$jobs"

@@ -5,11 +5,10 @@
                      system for the locale and the program path)
     platform      -> platform
     form          -> form, core, platform
-    shell/common  -> shell/common, form, core, platform
-    shell/<kind>  -> its own directory, shell/common, form, core, platform
+    shell/<kind>  -> its own directory, form, core, platform
 
-No shell includes another shell's headers, and neither the core, the form
-nor the shared shell rules include a toolkit's or window system's headers
+No shell includes another shell's headers, and neither the core nor the form
+include a toolkit's or window system's headers
 (Qt's, windows.h, emscripten's, X11's). Prints each include that runs against the
 layering and exits 1; exits 0 when there is none.
 
@@ -24,21 +23,20 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 # Where a layer may include from, by the include's top directory.
-BELOW_SHELLS = ("shell/common", "form", "core", "platform")
+BELOW_SHELLS = ("form", "core", "platform")
 ALLOWED = {
     "core": ("core",),
     "platform": ("platform",),
     "form": ("form", "core", "platform"),
-    "shell/common": BELOW_SHELLS,
 }
 # The core asks the system only in these files.
 CORE_ASKS_THE_SYSTEM = {"core/number_text.cpp", "core/math_report.cpp"}
-# System headers of window systems and toolkits, kept out of the core, the
-# form and the shared shell rules (the platform layer is where the system is
-# asked: its files include what they ask).
+# System headers of window systems and toolkits, kept out of the core and the
+# form (the platform layer is where the system is asked: its files include
+# what they ask).
 TOOLKIT_HEADER = re.compile(r"^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|windows\.h|windowsx\.h|winuser\.h|"
                             r"X11/.*|emscripten.*)$")
-TOOLKIT_FREE = ("core", "form", "shell/common")
+TOOLKIT_FREE = ("core", "form")
 
 
 def layer_of(path):
@@ -116,14 +114,12 @@ def self_test():
         "platform/platform.h": ("#include <string>", False),
         "platform/platform_win32.cpp": ("#include <windows.h>", False),
         "platform/platform_web.cpp": ("#include <emscripten.h>", False),
-        "shell/common/q.cpp": ("#include <emscripten/val.h>", True),
+        "form/q.cpp": ("#include <emscripten/val.h>", True),
         "platform/e.cpp": ('#include "core/b.h"', True),
         "form/c.h": ('#include "core/b.h"', False),
-        "form/f.cpp": ('#include "shell/common/g.h"', True),
+        "form/f.cpp": ('#include "shell/qt/j.h"', True),
         "form/h.cpp": ("#include <windows.h>", True),
-        "shell/common/g.h": ('#include "form/c.h"', False),
-        "shell/common/i.cpp": ('#include "shell/qt/j.h"', True),
-        "shell/qt/j.h": ('#include "shell/common/g.h"', False),
+        "shell/qt/j.h": ('#include "form/c.h"', False),
         "shell/qt/k.cpp": ('#include "shell/win32/l.h"', True),
         "shell/qt/m.cpp": ("#include <QWidget>", False),
         "shell/win32/l.h": ('#include "l_local.h"', False),

@@ -11,10 +11,10 @@
 
 #include "core/number_text.h"
 #include "core/quantity_calc.h"
+#include "form/application_title.h"
 #include "form/error_text.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
-#include "shell/common/application_title.h"
 #include "shell/win32/ansi_text.h"
 
 namespace ohm::win32 {
@@ -42,7 +42,7 @@ TEST_F(RussianCodePage, ACharacterTheCodePageLacksBecomesTheDefaultCharacter) {
 
 TEST_F(RussianCodePage, ApplicationTitleUsesTheCodePagesOwnSteps) {
   const auto title = [](std::string_view path) {
-    return shell::ApplicationTitle(path, AnsiCodePage(), "\\");
+    return ApplicationTitle(path, AnsiCodePage(), "\\");
   };
   EXPECT_EQ(title("C:\\BIN\\ZODOVADI.EXE"), "Zodovadi");
   EXPECT_EQ(title("C:\\Tools\\Ohm.Meter.exe"), "Ohm");

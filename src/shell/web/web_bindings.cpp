@@ -35,11 +35,11 @@
 #include "core/float_unit.h"
 #include "core/number_text.h"
 #include "form/Unit1.h"
+#include "form/application_title.h"
 #include "form/field_paste.h"
 #include "form/window_codec.h"
 #include "form/window_controller.h"
 #include "platform/platform.h"
-#include "shell/common/application_title.h"
 
 namespace {
 
@@ -136,8 +136,8 @@ ohm::WindowController& Controller() {
   // The boxes' caption from the page's file name; UTF-8 texts, lines broken
   // by "\n", the heart's defaults.
   static ohm::WindowController controller(
-      Shell(), ohm::WindowTexts{.applicationTitle =
-                                    ohm::shell::ApplicationTitle(ohm::platform::ProgramPath())});
+      Shell(),
+      ohm::WindowTexts{.applicationTitle = ohm::ApplicationTitle(ohm::platform::ProgramPath())});
   return controller;
 }
 

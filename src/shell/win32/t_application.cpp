@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "form/application_title.h"
 #include "form/window_rules.h"
 #include "platform/platform.h"
-#include "shell/common/application_title.h"
 #include "shell/win32/ansi_text.h"
 #include "shell/win32/box_keys.h"
 #include "shell/win32/form_window.h"
@@ -70,7 +70,7 @@ TApplication::TApplication() {
   }
   // The module path as GetModuleFileNameA gives it; the title rule cuts it to
   // its first 255 characters.
-  const std::string title = shell::ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
+  const std::string title = ApplicationTitle(platform::ProgramPath(), AnsiCodePage(), "\\");
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;

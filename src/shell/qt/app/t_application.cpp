@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "shell/common/application_title.h"
+#include "form/application_title.h"
 #include "shell/qt/form/key_translation.h"
 
 namespace ohm::qt {
@@ -40,7 +40,7 @@ QIcon LoadApplicationIcon() {
 TApplication::TApplication(QApplication& application, const std::string& programPath,
                            MessageBoxPresenter presenter)
     : application_(application),
-      title_(QString::fromStdString(shell::ApplicationTitle(programPath))),
+      title_(QString::fromStdString(ApplicationTitle(programPath))),
       icon_(LoadApplicationIcon()),
       presenter_(std::move(presenter)),
       boxes_(*this, {.applicationTitle = title_.toStdString()}) {

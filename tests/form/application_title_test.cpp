@@ -1,10 +1,10 @@
-#include "shell/common/application_title.h"
+#include "form/application_title.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ohm::shell {
+namespace ohm {
 namespace {
 
 struct TitleCase {
@@ -87,4 +87,4 @@ TEST(ApplicationTitle, UsesTheCodePageSteps) {
 }
 
 }  // namespace
-}  // namespace ohm::shell
+}  // namespace ohm

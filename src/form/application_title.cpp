@@ -1,6 +1,6 @@
-#include "shell/common/application_title.h"
+#include "form/application_title.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 std::string ApplicationTitle(std::string_view programPath, const CodePage& codePage,
                              std::string_view separators) {
@@ -31,4 +31,4 @@ std::string ApplicationTitle(std::string_view programPath, const CodePage& codeP
   return text;
 }
 
-}  // namespace ohm::shell
+}  // namespace ohm

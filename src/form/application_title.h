@@ -7,7 +7,7 @@
 
 #include "form/code_page.h"
 
-namespace ohm::shell {
+namespace ohm {
 
 // Longest title path, in bytes: longer paths are cut to their first 255.
 inline constexpr std::size_t kTitlePathLimit = 255;
@@ -31,4 +31,4 @@ std::string ApplicationTitle(std::string_view programPath,
                              const CodePage& codePage = Utf8CodePage(),
                              std::string_view separators = kPathSeparators);
 
-}  // namespace ohm::shell
+}  // namespace ohm
