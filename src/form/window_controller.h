@@ -69,6 +69,9 @@ struct WindowTexts {
   const CodePage* codePage = &Utf8CodePage();   // of fields, messages and boxes
   std::string cutMark = std::string(kCutMark);  // ends a box text cut short
   std::string lineBreak = "\n";                 // between the lines of a box's copy
+  // The decimal separator is read at the first click that calculates, not
+  // by the start-up (WindowController::Click says why and when).
+  bool separatorOnFirstUse = false;
 };
 
 // The program's boxes: every box, a click's or any other error's, is fitted
@@ -163,6 +166,7 @@ class WindowController {
   bool defaultButtonTold_ = false;
   ScrollPosition scroll_;
   std::optional<ControlId> heldButton_;
+  bool separatorRead_;
 };
 
 // A binding's whole entry for a shell that speaks in rows (window_codec.h):

@@ -134,21 +134,12 @@ PageShell& Shell() {
 
 ohm::WindowController& Controller() {
   // The boxes' caption from the page's file name; UTF-8 texts, lines broken
-  // by "\n", the heart's defaults.
+  // by "\n", the heart's defaults; the separator read at the first click.
   static ohm::WindowController controller(
-      Shell(), ohm::WindowTexts{.applicationTitle =
-                                    ohm::shell::ApplicationTitle(ohm::platform::ProgramPath())});
+      Shell(), ohm::WindowTexts{
+                   .applicationTitle = ohm::shell::ApplicationTitle(ohm::platform::ProgramPath()),
+                   .separatorOnFirstUse = true});
   return controller;
-}
-
-// The decimal separator of the browser's language is read at the first
-// event that can calculate unless the page's first settings notice came
-// before. Reading it is the browser's first use of its number formats, which
-// costs more than all the rest of the start-up together, so the page sends
-// that notice once the window is usable rather than before.
-bool& NumberFormatLoaded() {
-  static bool loaded = false;
-  return loaded;
 }
 
 // Carries out the commands that are the C++ side's own (reading the
@@ -161,7 +152,6 @@ void ApplyOwn(std::vector<ohm::Command>& commands) {
     }
     try {
       ohm::LoadNumberFormat();
-      NumberFormatLoaded() = true;
       commands[i].text = std::string(1, ohm::DecimalChar());
     } catch (...) {
       std::vector<ohm::Command> box = Controller().HandleError(std::current_exception());
@@ -189,13 +179,6 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers,
   const std::array<std::string_view, 1> texts{PageText(text, textLength)};
   const ohm::Event event =
       ohm::DecodeEvent(std::span(numbers, static_cast<std::size_t>(count)), texts);
-  const bool mayCalculate = event.kind == ohm::EventKind::Click ||
-                            event.kind == ohm::EventKind::KeyPress ||
-                            event.kind == ohm::EventKind::KeyRelease;
-  if (!NumberFormatLoaded() && mayCalculate) {
-    ohm::LoadNumberFormat();
-    NumberFormatLoaded() = true;
-  }
   std::vector<ohm::Command> commands = Controller().Handle(event);
   ApplyOwn(commands);
   const ohm::FlatRecords flat = ohm::Encode(commands);
@@ -262,8 +245,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_pasted_field_text(const char* paste
 
 int main() {
   // Start-up, as the desktop program's: a clean floating-point unit. The
-  // decimal separator of the user's language follows (see NumberFormatLoaded
-  // above), before any number is read or written.
+  // decimal separator of the user's language follows, read by the controller
+  // before the first calculation (separatorOnFirstUse).
   ohm::ResetFloatUnit();
   return 0;
 }
