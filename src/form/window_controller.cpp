@@ -318,10 +318,8 @@ std::vector<Command> WindowController::Click(ControlId button) {
   // separator as it was.
   if (!separatorRead_) {
     separatorRead_ = true;
-    try {
-      LoadNumberFormat();
-    } catch (...) {
-      return boxes_.HandleError(std::current_exception());
+    if (std::vector<Command> box = ReadSeparator(); !box.empty()) {
+      return box;
     }
   }
   std::vector<Command> out;
@@ -361,6 +359,15 @@ std::vector<Command> WindowController::Click(ControlId button) {
     out.push_back(std::move(say));
   }
   return out;
+}
+
+std::vector<Command> WindowController::ReadSeparator() {
+  try {
+    LoadNumberFormat();
+  } catch (...) {
+    return boxes_.HandleError(std::current_exception());
+  }
+  return {};
 }
 
 BoxController::BoxController(const BoxShell& shell, WindowTexts texts)

@@ -126,6 +126,9 @@ class WindowController {
     return boxes_.HandleError(error);
   }
   std::vector<Command> ShowError(const Exception& error) { return boxes_.ShowError(error); }
+  // Reads the decimal separator of the user's language (LoadNumberFormat):
+  // nothing, or the error box of a read that failed.
+  std::vector<Command> ReadSeparator();
 
   // The window's state, as the commands so far have made it.
   [[nodiscard]] std::optional<ControlId> Focused() const { return focused_; }

@@ -24,7 +24,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <forward_list>
 #include <span>
 #include <string>
@@ -144,20 +143,17 @@ ohm::WindowController& Controller() {
 
 // Carries out the commands that are the C++ side's own (reading the
 // separator again, whose new value the command then carries for the page to
-// show), in their place; a throw becomes the controller's error box.
+// show), in their place; a read that fails is followed by its error box.
 void ApplyOwn(std::vector<ohm::Command>& commands) {
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].kind != ohm::CommandKind::ReloadSeparator) {
       continue;
     }
-    try {
-      ohm::LoadNumberFormat();
+    const std::vector<ohm::Command> box = Controller().ReadSeparator();
+    if (box.empty()) {
       commands[i].text = std::string(1, ohm::DecimalChar());
-    } catch (...) {
-      std::vector<ohm::Command> box = Controller().HandleError(std::current_exception());
-      commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, box.begin(),
-                      box.end());
     }
+    commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, box.begin(), box.end());
   }
 }
 
