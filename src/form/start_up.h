@@ -1,7 +1,8 @@
 // The start of the program, the same sequence for both desktop shells (Qt and
 // Win32); the shell gives the steps that need its toolkit. The web page has
 // no application object and no loop of its own: it resets the floating-point
-// unit at its start and reads the separator before its first calculation.
+// unit at its start, and its window controller reads the separator before
+// the first calculation (WindowTexts::separatorOnFirstUse).
 #pragma once
 
 #include <functional>

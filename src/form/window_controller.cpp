@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "core/number_text.h"
 #include "form/box_copy_text.h"
 #include "form/click_effects.h"
 #include "form/error_text.h"
@@ -88,11 +89,15 @@ WindowController::WindowController(const WindowShell& shell, WindowTexts texts,
     : shell_(shell),
       ownBoxes_(std::in_place, shell, std::move(texts)),
       boxes_(*ownBoxes_),
-      calculations_(std::move(calculations)) {}
+      calculations_(std::move(calculations)),
+      separatorRead_(!boxes_.Texts().separatorOnFirstUse) {}
 
 WindowController::WindowController(const WindowShell& shell, BoxController& boxes,
                                    Calculations calculations)
-    : shell_(shell), boxes_(boxes), calculations_(std::move(calculations)) {}
+    : shell_(shell),
+      boxes_(boxes),
+      calculations_(std::move(calculations)),
+      separatorRead_(!boxes_.Texts().separatorOnFirstUse) {}
 
 std::vector<Command> WindowController::Handle(const Event& event) {
   switch (event.kind) {
@@ -134,6 +139,7 @@ std::vector<Command> WindowController::Handle(const Event& event) {
     case EventKind::SettingsChange:
       // Every notice of a change of the system's settings: the user may have
       // chosen another decimal separator. The texts in the fields stay.
+      separatorRead_ = true;
       return {Make(CommandKind::ReloadSeparator)};
     case EventKind::BoxKey:
     case EventKind::BoxClosed:
@@ -302,6 +308,20 @@ std::vector<Command> WindowController::Click(ControlId button) {
   if (handler == ClickHandler::None || boxes_.Open()) {
     return {};
   }
+  // Where the shell leaves the decimal separator to its first use (the
+  // page), it is read here, before the first calculation, unless a settings
+  // notice had it read before. Reading it is the browser's first use of its
+  // number formats, which costs more than all the rest of the page's start-up
+  // together, so the page sends that notice once the window is usable rather
+  // than reading the separator before. A read that fails gives the error box
+  // in place of the calculation; the next click calculates with the
+  // separator as it was.
+  if (!separatorRead_) {
+    separatorRead_ = true;
+    if (std::vector<Command> box = ReadSeparator(); !box.empty()) {
+      return box;
+    }
+  }
   std::vector<Command> out;
   std::optional<std::string> written;
   bool failed = false;
@@ -339,6 +359,15 @@ std::vector<Command> WindowController::Click(ControlId button) {
     out.push_back(std::move(say));
   }
   return out;
+}
+
+std::vector<Command> WindowController::ReadSeparator() {
+  try {
+    LoadNumberFormat();
+  } catch (...) {
+    return boxes_.HandleError(std::current_exception());
+  }
+  return {};
 }
 
 BoxController::BoxController(const BoxShell& shell, WindowTexts texts)

@@ -69,6 +69,9 @@ struct WindowTexts {
   const CodePage* codePage = &Utf8CodePage();   // of fields, messages and boxes
   std::string cutMark = std::string(kCutMark);  // ends a box text cut short
   std::string lineBreak = "\n";                 // between the lines of a box's copy
+  // The decimal separator is read at the first click that calculates, not
+  // by the start-up (WindowController::Click says why and when).
+  bool separatorOnFirstUse = false;
 };
 
 // The program's boxes: every box, a click's or any other error's, is fitted
@@ -123,6 +126,9 @@ class WindowController {
     return boxes_.HandleError(error);
   }
   std::vector<Command> ShowError(const Exception& error) { return boxes_.ShowError(error); }
+  // Reads the decimal separator of the user's language (LoadNumberFormat):
+  // nothing, or the error box of a read that failed.
+  std::vector<Command> ReadSeparator();
 
   // The window's state, as the commands so far have made it.
   [[nodiscard]] std::optional<ControlId> Focused() const { return focused_; }
@@ -163,6 +169,7 @@ class WindowController {
   bool defaultButtonTold_ = false;
   ScrollPosition scroll_;
   std::optional<ControlId> heldButton_;
+  bool separatorRead_;
 };
 
 // A binding's whole entry for a shell that speaks in rows (window_codec.h):

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/math_report.h"
+#include "core/number_text.h"
 #include "form/window_codec.h"
 #include "platform/platform.h"
 
@@ -338,6 +339,44 @@ TEST(WindowController, TheReportBoxComesBeforeTheNanAndANanIsSaid) {
   EXPECT_EQ(out, (std::vector<Command>{
                      Box(1, BoxKind::ReportBox, "sqrt: DOMAIN error", caption, width, 32 + 80),
                      Write(Edit2, "NAN"), Say(Edit2, "Напряжение: NAN")}));
+}
+
+// Where the shell leaves the decimal separator to its first use, the first
+// click reads it before it calculates, unless a settings notice (which the
+// shell carries out by reading it) came before; elsewhere the start-up has
+// read it and no click reads it. A click after the first never reads it.
+TEST(WindowController, TheFirstClickReadsTheSeparatorWhereTheShellLeavesItToFirstUse) {
+  const char saved = DecimalChar();
+  LoadNumberFormat();
+  const char loaded = DecimalChar();
+  const char other = loaded == '#' ? '@' : '#';
+  struct Case {
+    const char* name;
+    bool onFirstUse;
+    bool settingsFirst;
+    char afterFirstClick;
+  };
+  for (const Case& c : {Case{"on first use", true, false, loaded},
+                        Case{"on first use, a settings notice before", true, true, other},
+                        Case{"at start-up", false, false, other}}) {
+    SCOPED_TRACE(c.name);
+    FakeShell shell;
+    WindowController controller(shell,
+                                {.applicationTitle = kTitle, .separatorOnFirstUse = c.onFirstUse});
+    controller.Handle(Ev(EventKind::Start));
+    if (c.settingsFirst) {
+      EXPECT_EQ(controller.Handle(Ev(EventKind::SettingsChange)),
+                std::vector<Command>{Cmd(CK::ReloadSeparator)});
+    }
+    SetDecimalChar(other);
+    EXPECT_EQ(controller.Handle(Ev(EventKind::Click, Id(Button1))),
+              (std::vector<Command>{Say(Edit2, "Напряжение: 0")}));
+    EXPECT_EQ(DecimalChar(), c.afterFirstClick);
+    SetDecimalChar(other);
+    controller.Handle(Ev(EventKind::Click, Id(Button1)));
+    EXPECT_EQ(DecimalChar(), other);
+  }
+  SetDecimalChar(saved);
 }
 
 TEST(WindowController, ErrorsOutsideAClickTakeTheSameBox) {

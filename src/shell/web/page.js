@@ -40,7 +40,6 @@
     element.className = c.element === "input" ? "field" : c.element;
     element.id = c.name;
     if (element instanceof HTMLInputElement) {
-      element.type = "text";
       element.value = c.text;
       element.spellcheck = false;
       element.autocomplete = "off";
@@ -53,9 +52,6 @@
       // Each label names the field of its row for assistive technology.
       if (c.labelFor >= 0) {
         element.htmlFor = layout.controls[c.labelFor].name;
-      }
-      if (element instanceof HTMLButtonElement) {
-        element.type = "button";
       }
     }
     return element;
@@ -106,21 +102,20 @@
   context.font = fontAt(size * magnified);
   const zero = context.measureText("0");
   const textHeight = Math.round((zero.fontBoundingBoxAscent + zero.fontBoundingBoxDescent) / magnified);
-  root.dataset.textHeight = String(textHeight);
+  root.dataset.textHeight = textHeight;
   // Widths at the font's own size: what the browser draws. The box's text
   // is drawn in the window's font too.
   context.font = fontAt(size);
   const widths = new Map();
-  const textWidth = (text) => {
-    widths.set(text, context.measureText(text).width);
-    return Math.round(widths.get(text));
-  };
   const px = (element, ...properties) => {
     const computed = getComputedStyle(element);
     return properties.reduce((sum, p) => sum + parseFloat(computed[p]), 0);
   };
   heart.setShell({
-    textWidth: (face, text) => textWidth(text),
+    textWidth: (face, text) => {
+      widths.set(text, context.measureText(text).width);
+      return Math.round(widths.get(text));
+    },
     lineHeight: () => textHeight,
     buttonFrame: () => Math.ceil(px(buttons[0], "borderLeftWidth", "paddingLeft")),
     // The viewport is the box's screen; what the box puts beside and around
@@ -270,9 +265,8 @@
   performance.mark("ohmcalc-controls-placed");
   fitToWidth();
   window.addEventListener("resize", fitToWidth);
-  new ResizeObserver(() => {
-    send({ kind: EventKind.Resize, x: client.clientWidth, y: client.clientHeight });
-  }).observe(client);
+  const resized = () => send({ kind: EventKind.Resize, x: client.clientWidth, y: client.clientHeight });
+  new ResizeObserver(resized).observe(client);
   client.addEventListener("scroll", () => {
     send({ kind: EventKind.Scrolled, x: client.scrollLeft, y: client.scrollTop });
   });
@@ -287,11 +281,7 @@
   });
   // The browser window losing the focus: the control that comes back with it
   // returns as on an activation.
-  window.addEventListener("blur", (event) => {
-    if (event.target === window) {
-      send({ kind: EventKind.Deactivate });
-    }
-  });
+  window.addEventListener("blur", () => send({ kind: EventKind.Deactivate }));
 
   // A press on a control gives it the focus as a mouse press; a press on a
   // label or on the window's background leaves the focus where it is.
@@ -463,10 +453,8 @@
     } else if (event.key === "Enter" && !event.altKey && !event.ctrlKey && !event.metaKey) {
       event.preventDefault();
       box.close();
-    } else {
-      if (!send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent })) {
-        event.preventDefault();
-      }
+    } else if (!send({ kind: EventKind.BoxKey, box: openBox, key: keyOf(event), modifiers: modifiersOf(event), text: boxOk.textContent })) {
+      event.preventDefault();
     }
   }
 
@@ -492,7 +480,7 @@
 
   // The decimal separator follows the browser's language: a settings notice
   // to the controller. It is first read once the window is usable (the
-  // browser's number formats are slow to wake; a key or click before that
+  // browser's number formats are slow to wake; a calculation before that
   // reads it first).
   const settingsChanged = () => send({ kind: EventKind.SettingsChange });
   window.addEventListener("languagechange", settingsChanged);
@@ -502,7 +490,7 @@
   // as it finishes loading would start by reading another control.
   content.classList.remove("unplaced");
   frame.removeAttribute("aria-hidden");
-  send({ kind: EventKind.Resize, x: client.clientWidth, y: client.clientHeight });
+  resized();
   send({ kind: EventKind.Activate });
   // A screen reader that handles the page's loading late looks for the caret
   // in the page as it is by then: Orca 43 takes a caret after a field's last

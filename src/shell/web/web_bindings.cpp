@@ -24,7 +24,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <forward_list>
 #include <span>
 #include <string>
@@ -134,40 +133,27 @@ PageShell& Shell() {
 
 ohm::WindowController& Controller() {
   // The boxes' caption from the page's file name; UTF-8 texts, lines broken
-  // by "\n", the heart's defaults.
+  // by "\n", the heart's defaults; the separator read at the first click.
   static ohm::WindowController controller(
       Shell(),
-      ohm::WindowTexts{.applicationTitle = ohm::ApplicationTitle(ohm::platform::ProgramPath())});
+      ohm::WindowTexts{.applicationTitle = ohm::ApplicationTitle(ohm::platform::ProgramPath()),
+                       .separatorOnFirstUse = true});
   return controller;
-}
-
-// The decimal separator of the browser's language is read at the first
-// event that can calculate unless the page's first settings notice came
-// before. Reading it is the browser's first use of its number formats, which
-// costs more than all the rest of the start-up together, so the page sends
-// that notice once the window is usable rather than before.
-bool& NumberFormatLoaded() {
-  static bool loaded = false;
-  return loaded;
 }
 
 // Carries out the commands that are the C++ side's own (reading the
 // separator again, whose new value the command then carries for the page to
-// show), in their place; a throw becomes the controller's error box.
+// show), in their place; a read that fails is followed by its error box.
 void ApplyOwn(std::vector<ohm::Command>& commands) {
   for (std::size_t i = 0; i < commands.size(); ++i) {
     if (commands[i].kind != ohm::CommandKind::ReloadSeparator) {
       continue;
     }
-    try {
-      ohm::LoadNumberFormat();
-      NumberFormatLoaded() = true;
+    const std::vector<ohm::Command> box = Controller().ReadSeparator();
+    if (box.empty()) {
       commands[i].text = std::string(1, ohm::DecimalChar());
-    } catch (...) {
-      std::vector<ohm::Command> box = Controller().HandleError(std::current_exception());
-      commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, box.begin(),
-                      box.end());
     }
+    commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(i) + 1, box.begin(), box.end());
   }
 }
 
@@ -189,13 +175,6 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_handle(const std::int32_t* numbers,
   const std::array<std::string_view, 1> texts{PageText(text, textLength)};
   const ohm::Event event =
       ohm::DecodeEvent(std::span(numbers, static_cast<std::size_t>(count)), texts);
-  const bool mayCalculate = event.kind == ohm::EventKind::Click ||
-                            event.kind == ohm::EventKind::KeyPress ||
-                            event.kind == ohm::EventKind::KeyRelease;
-  if (!NumberFormatLoaded() && mayCalculate) {
-    ohm::LoadNumberFormat();
-    NumberFormatLoaded() = true;
-  }
   std::vector<ohm::Command> commands = Controller().Handle(event);
   ApplyOwn(commands);
   const ohm::FlatRecords flat = ohm::Encode(commands);
@@ -262,8 +241,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* ohm_pasted_field_text(const char* paste
 
 int main() {
   // Start-up, as the desktop program's: a clean floating-point unit. The
-  // decimal separator of the user's language follows (see NumberFormatLoaded
-  // above), before any number is read or written.
+  // decimal separator of the user's language follows, read by the controller
+  // before the first calculation (separatorOnFirstUse).
   ohm::ResetFloatUnit();
   return 0;
 }
