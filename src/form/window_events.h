@@ -45,6 +45,22 @@ namespace ohm {
   X(Mouse, 2)                \
   X(Activation, 3)
 
+// One step a scroll bar asks for, in no toolkit's codes: a line or a page
+// back (up, left) or forward, to the thumb's position, to the start or end.
+#define OHM_SCROLL_STEPS(X) \
+  X(LineBack, 0)            \
+  X(LineForward, 1)         \
+  X(PageBack, 2)            \
+  X(PageForward, 3)         \
+  X(Thumb, 4)               \
+  X(ToStart, 5)             \
+  X(ToEnd, 6)
+
+// Which scroll bar.
+#define OHM_SCROLL_AXES(X) \
+  X(Horizontal, 0)         \
+  X(Vertical, 1)
+
 // What happened to the window.
 //   Start           the window is built: answers where its controls go
 //   KeyPress        `key` with `modifiers` went down while `control` had the
@@ -63,6 +79,9 @@ namespace ohm {
 //   BoxKey          `key` with `modifiers` went down in box `box`; `text` is
 //                   its buttons' captions as the box shows them, one a line
 //   BoxClosed       box `box` was closed
+//   ScrollBar       the user worked scroll bar `x` (a ScrollAxis): `number`
+//                   is the ScrollStep it asks for; for Thumb, `y` is where
+//                   the thumb is on that bar
 #define OHM_EVENT_KINDS(X) \
   X(Start, 0)              \
   X(KeyPress, 1)           \
@@ -77,7 +96,8 @@ namespace ohm {
   X(Scrolled, 10)          \
   X(SettingsChange, 11)    \
   X(BoxKey, 12)            \
-  X(BoxClosed, 13)
+  X(BoxClosed, 13)         \
+  X(ScrollBar, 14)
 
 // What the shell is to do, in the order given.
 //   PlaceControl     put `control` at `x`, `y` with the size `width` x
@@ -136,6 +156,8 @@ struct ModifierBits {
   enum : std::int32_t { OHM_MODIFIER_BITS(OHM_ENUMERATOR) };
 };
 enum class FocusReason : std::int32_t { OHM_FOCUS_REASONS(OHM_ENUMERATOR) };
+enum class ScrollStep : std::int32_t { OHM_SCROLL_STEPS(OHM_ENUMERATOR) };
+enum class ScrollAxis : std::int32_t { OHM_SCROLL_AXES(OHM_ENUMERATOR) };
 enum class EventKind : std::int32_t { OHM_EVENT_KINDS(OHM_ENUMERATOR) };
 enum class CommandKind : std::int32_t { OHM_COMMAND_KINDS(OHM_ENUMERATOR) };
 enum class BoxKind : std::int32_t { OHM_BOX_KINDS(OHM_ENUMERATOR) };
