@@ -304,41 +304,23 @@ void TForm1Window::UpdateScrollBars() {
 }
 
 void TForm1Window::Scroll(int bar, WPARAM request) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  GetScrollInfo(handle_, bar, &info);
-  int position = info.nPos;
-  const int page = static_cast<int>(info.nPage);
-  switch (LOWORD(request)) {
-    case SB_LINEUP:
-    case SB_LINEDOWN:
-      position += LOWORD(request) == SB_LINEUP ? -8 : 8;
-      break;
-    case SB_PAGEUP:
-    case SB_PAGEDOWN:
-      position += LOWORD(request) == SB_PAGEUP ? -page : page;
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      position = info.nTrackPos;
-      break;
-    case SB_TOP:
-      position = info.nMin;
-      break;
-    case SB_BOTTOM:
-      position = info.nMax;
-      break;
-    default:
-      return;
+  const std::optional<ScrollStep> step = ScrollStepOf(LOWORD(request));
+  if (!step) {
+    return;
   }
-  position = std::clamp(position, info.nMin, std::max(info.nMin, info.nMax - page + 1));
-  if (bar == SB_HORZ) {
-    ScrollContentTo(position, scrollY_);
-  } else {
-    ScrollContentTo(scrollX_, position);
+  Event scroll = MakeEvent(EventKind::ScrollBar, kNoControl, static_cast<std::int32_t>(*step));
+  scroll.x =
+      static_cast<std::int32_t>(bar == SB_HORZ ? ScrollAxis::Horizontal : ScrollAxis::Vertical);
+  if (*step == ScrollStep::Thumb) {
+    // Where the thumb is dragged to, in full (the message has 16 bits of it).
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(handle_, bar, &info);
+    scroll.y = info.nTrackPos;
   }
-  Dispatch(MakeEventAt(EventKind::Scrolled, scrollX_, scrollY_));
+  // The heart's ScrollTo moves the content.
+  Dispatch(scroll);
 }
 
 void TForm1Window::ScrollContentTo(int x, int y) {
@@ -415,18 +397,14 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       UpdateScrollBars();
       break;
     case WM_HSCROLL:
-      Scroll(SB_HORZ, wParam);
-      return 0;
     case WM_VSCROLL:
-      Scroll(SB_VERT, wParam);
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
       return 0;
     case WM_CLOSE:
       // The main window's close ends the program (the quit message ends the
       // loop); the window stays until the shutdown hides and destroys it.
       PostQuitMessage(0);
       return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         application_.Minimize();
