@@ -22,7 +22,7 @@ TForm1Window::TForm1Window(TApplication& application)
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = WindowProc;
+  windowClass.lpfnWndProc = ObjectWindowProc<TForm1Window>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -53,13 +53,15 @@ TForm1Window::TForm1Window(TApplication& application)
   // Window settings: sizeable frame, system menu, minimise and maximise box;
   // at its stored place and outer size; owned by the application window, so
   // that it has no task-bar button of its own.
-  handle_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
-                            kStoredLayout.height, application_.Handle(), nullptr, instance, this);
+  handle_ =
+      CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
+                      kStoredLayout.height, application_.Handle(), nullptr, instance, nullptr);
   if (handle_ == nullptr) {
     throw Exception("The main window cannot be created");
   }
   window_.reset(handle_);
+  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   CreateControls();
   // The controls exist: the heart places them for the window's font.
   Dispatch(MakeEvent(EventKind::Start));
@@ -333,28 +335,6 @@ void TForm1Window::ScrollContentTo(int x, int y) {
   if (dx != 0 || dy != 0) {
     ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr,
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-  }
-}
-
-LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    auto* self = static_cast<TForm1Window*>(create->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TForm1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  // Nothing unwinds through the system's frames: what leaves the handling of
-  // a message goes to the application's error handling, and the message
-  // counts as handled.
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    self->application_.HandleError(std::current_exception());
-    return 0;
   }
 }
 

@@ -52,9 +52,10 @@ class TForm1Window final : public WindowShell {
   [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
   [[nodiscard]] int ButtonFrame() const override;
 
- private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // One message of the window (ObjectWindowProc).
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
   void CreateControls();
   void Apply(const Command& command);
   void Place(const Command& place);
@@ -80,7 +81,7 @@ class TForm1Window final : public WindowShell {
 
   TApplication& application_;
   WindowController controller_;
-  HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
+  HWND handle_ = nullptr;  // owned by window_
   Font font_;
   // A condensed font for each caption that is wider than its room; null for
   // those drawn in the window's font.
