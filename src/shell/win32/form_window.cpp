@@ -67,8 +67,6 @@ TForm1Window::TForm1Window(TApplication& application)
   Dispatch(MakeEvent(EventKind::Start));
 }
 
-TForm1Window::~TForm1Window() = default;
-
 void TForm1Window::WindowDeleter::operator()(HWND window) const {
   // No message of the destruction reaches the object any more.
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -86,14 +84,13 @@ void TForm1Window::CreateControls() {
     const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i));
     const DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(control.id) ? WS_TABSTOP : 0) |
                         (edit ? ES_AUTOHSCROLL : BS_PUSHBUTTON | BS_NOTIFY);
-    // Made without a size: the heart's Start places them.
+    // Made without a size or font: the heart's Start places them.
     HWND child = CreateWindowExA(edit ? WS_EX_CLIENTEDGE : 0, edit ? "EDIT" : "BUTTON",
                                  ansiCaptions_[i].c_str(), style, 0, 0, 0, 0, handle_, menu,
                                  instance, nullptr);
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     controls_[i] = child;
   }
 }
@@ -260,7 +257,6 @@ void TForm1Window::Paint() {
   HDC dc = BeginPaint(handle_, &paint);
   const HGDIOBJ oldFont = SelectObject(dc, font_.get());
   // Labels: opaque, on the window colour, at their place in the scrolled area.
-  SetBkMode(dc, OPAQUE);
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   for (std::size_t i = 0; i < kControlCount; ++i) {

@@ -25,7 +25,6 @@ class TForm1Window final : public WindowShell {
  public:
   // Builds the window hidden, owned by the application window.
   explicit TForm1Window(TApplication& application);
-  ~TForm1Window() override;
   TForm1Window(const TForm1Window&) = delete;
   TForm1Window& operator=(const TForm1Window&) = delete;
 

@@ -299,9 +299,7 @@ void TApplication::ShowError(const Exception& error) {
 void TApplication::ShowBoxes(const std::function<std::vector<Command>()>& decide) {
   try {
     for (const Command& command : decide()) {
-      if (command.kind == CommandKind::ShowBox) {
-        ShowBox(command);
-      }
+      ShowBox(command);
     }
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.
