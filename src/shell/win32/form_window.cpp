@@ -128,10 +128,8 @@ int TForm1Window::ButtonFrame() const {
 std::int32_t TForm1Window::ControlOf(HWND window) const {
   // The control that owns the window: the window itself or one of its parents.
   for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
-    for (std::size_t i = 0; i < kControlCount; ++i) {
-      if (controls_[i] == w) {
-        return static_cast<std::int32_t>(i);
-      }
+    if (const auto* found = std::ranges::find(controls_, w); found != controls_.end()) {
+      return static_cast<std::int32_t>(found - controls_.begin());
     }
   }
   return kNoControl;
