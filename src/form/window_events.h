@@ -73,15 +73,17 @@ namespace ohm {
 //   Deactivate      it stopped being the active one
 //   Click           the toolkit clicked button `control` (a mouse click on it)
 //   Resize          the client area is now `x` wide and `y` high
-//   Scrolled        the user scrolled the client area to `x`, `y`
+//   Scrolled        the user scrolled the client area to `x`, `y` (where
+//                   the toolkit's scroll bars move the content themselves)
 //   SettingsChange  the system said its settings changed (locale, theme,
 //                   fonts; on Windows WM_WININICHANGE and "TaskbarCreated")
 //   BoxKey          `key` with `modifiers` went down in box `box`; `text` is
 //                   its buttons' captions as the box shows them, one a line
 //   BoxClosed       box `box` was closed
-//   ScrollBar       the user worked scroll bar `x` (a ScrollAxis): `number`
-//                   is the ScrollStep it asks for; for Thumb, `y` is where
-//                   the thumb is on that bar
+//   ScrollBar       the user worked scroll bar `x` (a ScrollAxis) of a
+//                   toolkit that leaves the scrolling to the program:
+//                   `number` is the ScrollStep it asks for; for Thumb, `y`
+//                   is where the thumb is on that bar. Answers ScrollTo
 #define OHM_EVENT_KINDS(X) \
   X(Start, 0)              \
   X(KeyPress, 1)           \
