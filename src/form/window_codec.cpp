@@ -63,6 +63,8 @@ constexpr std::string_view kListedSchema =
     "\"KeyCode\":{" OHM_KEYS(OHM_NAME_VALUE) "},"
     "\"ModifierBits\":{" OHM_MODIFIER_BITS(OHM_NAME_VALUE) "},"
     "\"FocusReason\":{" OHM_FOCUS_REASONS(OHM_NAME_VALUE) "},"
+    "\"ScrollStep\":{" OHM_SCROLL_STEPS(OHM_NAME_VALUE) "},"
+    "\"ScrollAxis\":{" OHM_SCROLL_AXES(OHM_NAME_VALUE) "},"
     "\"EventKind\":{" OHM_EVENT_KINDS(OHM_NAME_VALUE) "},"
     "\"CommandKind\":{" OHM_COMMAND_KINDS(OHM_NAME_VALUE) "},"
     "\"BoxKind\":{" OHM_BOX_KINDS(OHM_NAME_VALUE) "}}";

@@ -49,7 +49,8 @@ Command DecodeCommand(std::span<const std::int32_t> numbers,
 
 // {"event":{"numbers":[...],"texts":[...]},"command":{...},
 //  "KeyCode":{"Tab":0,...},"ModifierBits":{...},"FocusReason":{...},
-//  "EventKind":{...},"CommandKind":{...},"BoxKind":{...}}
+//  "ScrollStep":{...},"ScrollAxis":{...},"EventKind":{...},
+//  "CommandKind":{...},"BoxKind":{...}}
 std::string_view Schema();
 
 }  // namespace ohm

@@ -39,6 +39,33 @@ Command Make(CommandKind kind, std::optional<ControlId> control = std::nullopt) 
 
 std::int32_t Step(Direction direction) { return direction == Direction::Forward ? 1 : -1; }
 
+// How far a scroll bar's line step (its arrow buttons) moves, in pixels.
+constexpr int kScrollLine = 8;
+
+// Where a scroll bar's step takes the position `now` on its axis, before it
+// is clamped: a page is the client area's size on that axis, `end` the
+// content's, `thumb` where the thumb was put. Nothing for a step the bar
+// does not know.
+std::optional<int> Stepped(ScrollStep step, int now, int page, int thumb, int end) {
+  switch (step) {
+    case ScrollStep::LineBack:
+      return now - kScrollLine;
+    case ScrollStep::LineForward:
+      return now + kScrollLine;
+    case ScrollStep::PageBack:
+      return now - page;
+    case ScrollStep::PageForward:
+      return now + page;
+    case ScrollStep::Thumb:
+      return thumb;
+    case ScrollStep::ToStart:
+      return 0;
+    case ScrollStep::ToEnd:
+      return end;
+  }
+  return std::nullopt;
+}
+
 // What the toolkit's reason tells the tracker; nothing for a reason that
 // explains nothing (the tracker's pending note, or its default, decides).
 std::optional<FocusEvent> FocusEventOf(FocusReason reason) {
@@ -144,6 +171,8 @@ std::vector<Command> WindowController::Handle(const Event& event) {
     case EventKind::BoxKey:
     case EventKind::BoxClosed:
       return boxes_.Handle(event);
+    case EventKind::ScrollBar:
+      return ScrollBar(event);
   }
   return {};
 }
@@ -261,15 +290,7 @@ std::vector<Command> WindowController::FocusIn(ControlId control, FocusReason re
   // the pointer, shown already, and moving it away from the pointer between
   // press and release would lose the click.
   if (placedOnce_ && client_.width > 0 && client_.height > 0 && cause != FocusCause::MousePress) {
-    const ScrollPosition shown =
-        Clamped(ScrollIntoView(scroll_, client_, placed_[IndexOf(control)].rect));
-    if (shown != scroll_) {
-      scroll_ = shown;
-      Command scroll = Make(CommandKind::ScrollTo);
-      scroll.x = shown.x;
-      scroll.y = shown.y;
-      out.push_back(scroll);
-    }
+    ScrollTo(Clamped(ScrollIntoView(scroll_, client_, placed_[IndexOf(control)].rect)), out);
   }
   return out;
 }
@@ -290,15 +311,34 @@ ScrollPosition WindowController::Clamped(ScrollPosition position) const {
 std::vector<Command> WindowController::Resize(Size client) {
   client_ = client;
   // A client area grown over the content shows it from nearer its start.
-  const ScrollPosition shown = Clamped(scroll_);
-  if (shown == scroll_) {
-    return {};
+  std::vector<Command> out;
+  ScrollTo(Clamped(scroll_), out);
+  return out;
+}
+
+std::vector<Command> WindowController::ScrollBar(const Event& event) {
+  const bool vertical = static_cast<ScrollAxis>(event.x) == ScrollAxis::Vertical;
+  ScrollPosition wanted = scroll_;
+  int& axis = vertical ? wanted.y : wanted.x;
+  const std::optional<int> stepped = Stepped(static_cast<ScrollStep>(event.number), axis,
+                                             vertical ? client_.height : client_.width, event.y,
+                                             vertical ? range_.height : range_.width);
+  std::vector<Command> out;
+  if (stepped) {
+    axis = *stepped;
+    ScrollTo(Clamped(wanted), out);
   }
-  scroll_ = shown;
-  Command scroll = Make(CommandKind::ScrollTo);
-  scroll.x = shown.x;
-  scroll.y = shown.y;
-  return {scroll};
+  return out;
+}
+
+void WindowController::ScrollTo(ScrollPosition shown, std::vector<Command>& out) {
+  if (shown != scroll_) {
+    scroll_ = shown;
+    Command scroll = Make(CommandKind::ScrollTo);
+    scroll.x = shown.x;
+    scroll.y = shown.y;
+    out.push_back(scroll);
+  }
 }
 
 std::vector<Command> WindowController::Click(ControlId button) {

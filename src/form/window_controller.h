@@ -146,11 +146,14 @@ class WindowController {
   std::vector<Command> FocusIn(ControlId control, FocusReason reason);
   std::vector<Command> Activate();
   std::vector<Command> Resize(Size client);
+  std::vector<Command> ScrollBar(const Event& event);
   // The click of `button`'s handler, unless a box is open.
   std::vector<Command> Click(ControlId button);
   // The button held down by Space comes up, without a click.
   void LetGo(std::vector<Command>& out);
   [[nodiscard]] ScrollPosition Clamped(ScrollPosition position) const;
+  // Shows the content from `shown` (clamped already), where it is not there.
+  void ScrollTo(ScrollPosition shown, std::vector<Command>& out);
 
   const WindowShell& shell_;
   std::optional<BoxController> ownBoxes_;

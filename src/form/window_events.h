@@ -45,6 +45,22 @@ namespace ohm {
   X(Mouse, 2)                \
   X(Activation, 3)
 
+// One step a scroll bar asks for, in no toolkit's codes: a line or a page
+// back (up, left) or forward, to the thumb's position, to the start or end.
+#define OHM_SCROLL_STEPS(X) \
+  X(LineBack, 0)            \
+  X(LineForward, 1)         \
+  X(PageBack, 2)            \
+  X(PageForward, 3)         \
+  X(Thumb, 4)               \
+  X(ToStart, 5)             \
+  X(ToEnd, 6)
+
+// Which scroll bar.
+#define OHM_SCROLL_AXES(X) \
+  X(Horizontal, 0)         \
+  X(Vertical, 1)
+
 // What happened to the window.
 //   Start           the window is built: answers where its controls go
 //   KeyPress        `key` with `modifiers` went down while `control` had the
@@ -57,12 +73,17 @@ namespace ohm {
 //   Deactivate      it stopped being the active one
 //   Click           the toolkit clicked button `control` (a mouse click on it)
 //   Resize          the client area is now `x` wide and `y` high
-//   Scrolled        the user scrolled the client area to `x`, `y`
+//   Scrolled        the user scrolled the client area to `x`, `y` (where
+//                   the toolkit's scroll bars move the content themselves)
 //   SettingsChange  the system said its settings changed (locale, theme,
 //                   fonts; on Windows WM_WININICHANGE and "TaskbarCreated")
 //   BoxKey          `key` with `modifiers` went down in box `box`; `text` is
 //                   its buttons' captions as the box shows them, one a line
 //   BoxClosed       box `box` was closed
+//   ScrollBar       the user worked scroll bar `x` (a ScrollAxis) of a
+//                   toolkit that leaves the scrolling to the program:
+//                   `number` is the ScrollStep it asks for; for Thumb, `y`
+//                   is where the thumb is on that bar. Answers ScrollTo
 #define OHM_EVENT_KINDS(X) \
   X(Start, 0)              \
   X(KeyPress, 1)           \
@@ -77,7 +98,8 @@ namespace ohm {
   X(Scrolled, 10)          \
   X(SettingsChange, 11)    \
   X(BoxKey, 12)            \
-  X(BoxClosed, 13)
+  X(BoxClosed, 13)         \
+  X(ScrollBar, 14)
 
 // What the shell is to do, in the order given.
 //   PlaceControl     put `control` at `x`, `y` with the size `width` x
@@ -136,6 +158,8 @@ struct ModifierBits {
   enum : std::int32_t { OHM_MODIFIER_BITS(OHM_ENUMERATOR) };
 };
 enum class FocusReason : std::int32_t { OHM_FOCUS_REASONS(OHM_ENUMERATOR) };
+enum class ScrollStep : std::int32_t { OHM_SCROLL_STEPS(OHM_ENUMERATOR) };
+enum class ScrollAxis : std::int32_t { OHM_SCROLL_AXES(OHM_ENUMERATOR) };
 enum class EventKind : std::int32_t { OHM_EVENT_KINDS(OHM_ENUMERATOR) };
 enum class CommandKind : std::int32_t { OHM_COMMAND_KINDS(OHM_ENUMERATOR) };
 enum class BoxKind : std::int32_t { OHM_BOX_KINDS(OHM_ENUMERATOR) };

@@ -87,6 +87,13 @@ Event Sized(int width, int height) {
   e.y = height;
   return e;
 }
+Event Bar(ScrollAxis axis, ScrollStep step, int thumb = 0) {
+  Event e = Ev(EventKind::ScrollBar);
+  e.x = static_cast<std::int32_t>(axis);
+  e.number = static_cast<std::int32_t>(step);
+  e.y = thumb;
+  return e;
+}
 Event BoxKey(std::int32_t box, KeyCode key, std::int32_t modifiers) {
   Event e = Ev(EventKind::BoxKey);
   e.box = box;
@@ -147,6 +154,8 @@ Command Place(ControlId c, int left, int top, int width, int height, int scale =
 
 constexpr std::int32_t kShift = ModifierBits::kShift;
 constexpr std::int32_t kCtrl = ModifierBits::kCtrl;
+constexpr ScrollAxis kHorizontal = ScrollAxis::Horizontal;
+constexpr ScrollAxis kVertical = ScrollAxis::Vertical;
 
 // One event and what the controller is to answer.
 struct Step {
@@ -288,6 +297,51 @@ std::vector<Scenario> Scenarios() {
         // What the mouse pressed is under the pointer: nothing scrolls.
         {Ev(EventKind::MousePress, Id(Button3)), {}},
         {Focus(Button3, FocusReason::Mouse), {Cmd(CK::SetDefaultButton, Button3)}}}},
+      // The content is 365 x 113: in 100 x 40 it scrolls to at most 265, 73.
+      {"ScrollBarsStepByLinesOfEightPixelsAndByPagesOfTheClientArea",
+       {},
+       {{Sized(100, 40), {}},
+        {Bar(kVertical, ScrollStep::LineForward), {Scroll(0, 8)}},
+        {Bar(kVertical, ScrollStep::PageForward), {Scroll(0, 48)}},
+        {Bar(kVertical, ScrollStep::PageForward), {Scroll(0, 73)}},
+        {Bar(kVertical, ScrollStep::LineForward), {}},
+        {Bar(kVertical, ScrollStep::LineBack), {Scroll(0, 65)}},
+        {Bar(kVertical, ScrollStep::PageBack), {Scroll(0, 25)}},
+        {Bar(kHorizontal, ScrollStep::PageForward), {Scroll(100, 25)}},
+        {Bar(kHorizontal, ScrollStep::LineForward), {Scroll(108, 25)}},
+        {Bar(kHorizontal, ScrollStep::PageBack), {Scroll(8, 25)}},
+        {Bar(kHorizontal, ScrollStep::PageBack), {Scroll(0, 25)}},
+        {Bar(kHorizontal, ScrollStep::LineBack), {}},
+        {Bar(kVertical, ScrollStep::PageBack), {Scroll(0, 0)}},
+        {Bar(kVertical, ScrollStep::LineBack), {}},
+        // Scrolled by the toolkit itself: the next step goes on from there.
+        {[] {
+           Event scrolled = Ev(EventKind::Scrolled);
+           scrolled.x = 50;
+           scrolled.y = 30;
+           return scrolled;
+         }(),
+         {}},
+        {Bar(kVertical, ScrollStep::LineForward), {Scroll(50, 38)}}}},
+      {"AScrollBarsThumbAndEndsMoveWithinTheContent",
+       {},
+       {{Sized(100, 40), {}},
+        {Bar(kHorizontal, ScrollStep::Thumb, 30), {Scroll(30, 0)}},
+        {Bar(kHorizontal, ScrollStep::Thumb, 30), {}},
+        {Bar(kVertical, ScrollStep::Thumb, 500), {Scroll(30, 73)}},
+        {Bar(kVertical, ScrollStep::Thumb, -5), {Scroll(30, 0)}},
+        {Bar(kHorizontal, ScrollStep::ToEnd), {Scroll(265, 0)}},
+        {Bar(kHorizontal, ScrollStep::ToEnd), {}},
+        {Bar(kVertical, ScrollStep::ToEnd), {Scroll(265, 73)}},
+        {Bar(kHorizontal, ScrollStep::ToStart), {Scroll(0, 73)}},
+        {Bar(kHorizontal, ScrollStep::ToStart), {}},
+        // A step the bars do not know moves nothing.
+        {Bar(kVertical, static_cast<ScrollStep>(99)), {}},
+        {Bar(kVertical, ScrollStep::ToStart), {Scroll(0, 0)}},
+        // Grown over the content, the window has nothing to scroll.
+        {Sized(405, 163), {}},
+        {Bar(kVertical, ScrollStep::ToEnd), {}},
+        {Bar(kHorizontal, ScrollStep::PageForward), {}}}},
       {"SettingsChangeReadsTheSeparatorAgain",
        {},
        {{Ev(EventKind::SettingsChange), {Cmd(CK::ReloadSeparator)}}}},
@@ -462,6 +516,13 @@ TEST(WindowCodec, TheSchemaNamesEveryFieldAndEnumeratorInOrder) {
   EXPECT_NE(schema.find(R"("texts":["text","caption"]})"), std::string::npos) << schema;
   EXPECT_NE(schema.find(R"("EventKind":{"Start":0,"KeyPress":1,)"), std::string::npos) << schema;
   EXPECT_NE(schema.find(R"("PassKey":14})"), std::string::npos) << schema;
+  EXPECT_NE(schema.find(R"("BoxClosed":13,"ScrollBar":14},"CommandKind")"), std::string::npos)
+      << schema;
+  EXPECT_NE(
+      schema.find(
+          R"("ScrollStep":{"LineBack":0,"LineForward":1,"PageBack":2,"PageForward":3,"Thumb":4,"ToStart":5,"ToEnd":6},"ScrollAxis":{"Horizontal":0,"Vertical":1})"),
+      std::string::npos)
+      << schema;
   EXPECT_NE(schema.find(R"("ModifierBits":{"kShift":1,"kCtrl":2,"kAlt":4})"), std::string::npos)
       << schema;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -179,6 +180,43 @@ TEST_F(WesternMainWindow, CaptionsShowTheDefaultCharacterForEachLetterAndTheFiel
   // A field keeps the bytes of the code page it is given.
   SetWindowTextA(Control(ControlId::Edit2), "\xE9\xFF");
   EXPECT_EQ(TextOf(Control(ControlId::Edit2)), "\xE9\xFF");
+}
+
+TEST_F(WesternMainWindow, ItsScrollBarsMoveTheContentByLinesAndPagesWithinIt) {
+  // Smaller than its content: both bars show.
+  SetWindowPos(main_, nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_ALL;
+  ASSERT_NE(GetScrollInfo(main_, SB_VERT, &bar), 0);
+  const int lastY = bar.nMax - static_cast<int>(bar.nPage) + 1;
+  ASSERT_GT(lastY, 8) << "the window is not smaller than its content";
+  const LONG top = RectIn(main_, Control(ControlId::Edit1)).top;
+  const auto scroll = [&](UINT message, WORD request) {
+    SendMessageA(main_, message, MAKEWPARAM(request, 0), 0);
+    Pump();
+  };
+  scroll(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(GetScrollPos(main_, SB_VERT), 8);
+  EXPECT_EQ(RectIn(main_, Control(ControlId::Edit1)).top, top - 8) << "the content moves with it";
+  scroll(WM_VSCROLL, SB_ENDSCROLL);
+  EXPECT_EQ(GetScrollPos(main_, SB_VERT), 8);
+  scroll(WM_VSCROLL, SB_BOTTOM);
+  EXPECT_EQ(GetScrollPos(main_, SB_VERT), lastY);
+  scroll(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(GetScrollPos(main_, SB_VERT), lastY) << "no further than the content's end";
+  EXPECT_EQ(RectIn(main_, Control(ControlId::Edit1)).top, top - lastY);
+  scroll(WM_VSCROLL, SB_TOP);
+  EXPECT_EQ(GetScrollPos(main_, SB_VERT), 0);
+  EXPECT_EQ(RectIn(main_, Control(ControlId::Edit1)).top, top);
+  // A page across is the client area's width, where the content has room.
+  RECT client{};
+  GetClientRect(main_, &client);
+  ASSERT_NE(GetScrollInfo(main_, SB_HORZ, &bar), 0);
+  scroll(WM_HSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(GetScrollPos(main_, SB_HORZ),
+            std::min(static_cast<int>(client.right), bar.nMax - static_cast<int>(bar.nPage) + 1));
 }
 
 // A Russian system: code page 1251, the captions in Cyrillic letters.

@@ -1,15 +1,11 @@
 #include "shell/win32/ansi_text.h"
 
-#include <windows.h>
-
 #include <vector>
 
 namespace ohm::win32 {
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
+  // An empty text, which the system does not convert, comes back empty too.
   const int utf8Length = static_cast<int>(utf8.size());
   const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), utf8Length, nullptr, 0);
   if (wideLength <= 0) {

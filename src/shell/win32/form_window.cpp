@@ -22,7 +22,7 @@ TForm1Window::TForm1Window(TApplication& application)
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = WindowProc;
+  windowClass.lpfnWndProc = ObjectWindowProc<TForm1Window>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
@@ -53,19 +53,19 @@ TForm1Window::TForm1Window(TApplication& application)
   // Window settings: sizeable frame, system menu, minimise and maximise box;
   // at its stored place and outer size; owned by the application window, so
   // that it has no task-bar button of its own.
-  handle_ = CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
-                            kStoredLayout.height, application_.Handle(), nullptr, instance, this);
+  handle_ =
+      CreateWindowExA(0, kClassName, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      kStoredLayout.left, kStoredLayout.top, kStoredLayout.width,
+                      kStoredLayout.height, application_.Handle(), nullptr, instance, nullptr);
   if (handle_ == nullptr) {
     throw Exception("The main window cannot be created");
   }
   window_.reset(handle_);
+  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   CreateControls();
   // The controls exist: the heart places them for the window's font.
   Dispatch(MakeEvent(EventKind::Start));
 }
-
-TForm1Window::~TForm1Window() = default;
 
 void TForm1Window::WindowDeleter::operator()(HWND window) const {
   // No message of the destruction reaches the object any more.
@@ -84,14 +84,13 @@ void TForm1Window::CreateControls() {
     const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i));
     const DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(control.id) ? WS_TABSTOP : 0) |
                         (edit ? ES_AUTOHSCROLL : BS_PUSHBUTTON | BS_NOTIFY);
-    // Made without a size: the heart's Start places them.
+    // Made without a size or font: the heart's Start places them.
     HWND child = CreateWindowExA(edit ? WS_EX_CLIENTEDGE : 0, edit ? "EDIT" : "BUTTON",
                                  ansiCaptions_[i].c_str(), style, 0, 0, 0, 0, handle_, menu,
                                  instance, nullptr);
     if (child == nullptr) {
       throw Exception("A control of the main window cannot be created");
     }
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     controls_[i] = child;
   }
 }
@@ -129,10 +128,8 @@ int TForm1Window::ButtonFrame() const {
 std::int32_t TForm1Window::ControlOf(HWND window) const {
   // The control that owns the window: the window itself or one of its parents.
   for (HWND w = window; w != nullptr && w != handle_; w = GetParent(w)) {
-    for (std::size_t i = 0; i < kControlCount; ++i) {
-      if (controls_[i] == w) {
-        return static_cast<std::int32_t>(i);
-      }
+    if (const auto* found = std::ranges::find(controls_, w); found != controls_.end()) {
+      return static_cast<std::int32_t>(found - controls_.begin());
     }
   }
   return kNoControl;
@@ -258,7 +255,6 @@ void TForm1Window::Paint() {
   HDC dc = BeginPaint(handle_, &paint);
   const HGDIOBJ oldFont = SelectObject(dc, font_.get());
   // Labels: opaque, on the window colour, at their place in the scrolled area.
-  SetBkMode(dc, OPAQUE);
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   for (std::size_t i = 0; i < kControlCount; ++i) {
@@ -304,41 +300,23 @@ void TForm1Window::UpdateScrollBars() {
 }
 
 void TForm1Window::Scroll(int bar, WPARAM request) {
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  info.fMask = SIF_ALL;
-  GetScrollInfo(handle_, bar, &info);
-  int position = info.nPos;
-  const int page = static_cast<int>(info.nPage);
-  switch (LOWORD(request)) {
-    case SB_LINEUP:
-    case SB_LINEDOWN:
-      position += LOWORD(request) == SB_LINEUP ? -8 : 8;
-      break;
-    case SB_PAGEUP:
-    case SB_PAGEDOWN:
-      position += LOWORD(request) == SB_PAGEUP ? -page : page;
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      position = info.nTrackPos;
-      break;
-    case SB_TOP:
-      position = info.nMin;
-      break;
-    case SB_BOTTOM:
-      position = info.nMax;
-      break;
-    default:
-      return;
+  const std::optional<ScrollStep> step = ScrollStepOf(LOWORD(request));
+  if (!step) {
+    return;
   }
-  position = std::clamp(position, info.nMin, std::max(info.nMin, info.nMax - page + 1));
-  if (bar == SB_HORZ) {
-    ScrollContentTo(position, scrollY_);
-  } else {
-    ScrollContentTo(scrollX_, position);
+  Event scroll = MakeEvent(EventKind::ScrollBar, kNoControl, static_cast<std::int32_t>(*step));
+  scroll.x =
+      static_cast<std::int32_t>(bar == SB_HORZ ? ScrollAxis::Horizontal : ScrollAxis::Vertical);
+  if (*step == ScrollStep::Thumb) {
+    // Where the thumb is dragged to, in full (the message has 16 bits of it).
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(handle_, bar, &info);
+    scroll.y = info.nTrackPos;
   }
-  Dispatch(MakeEventAt(EventKind::Scrolled, scrollX_, scrollY_));
+  // The heart's ScrollTo moves the content.
+  Dispatch(scroll);
 }
 
 void TForm1Window::ScrollContentTo(int x, int y) {
@@ -351,28 +329,6 @@ void TForm1Window::ScrollContentTo(int x, int y) {
   if (dx != 0 || dy != 0) {
     ScrollWindowEx(handle_, dx, dy, nullptr, nullptr, nullptr, nullptr,
                    SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-  }
-}
-
-LRESULT CALLBACK TForm1Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    auto* self = static_cast<TForm1Window*>(create->lpCreateParams);
-    self->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TForm1Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self == nullptr) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  // Nothing unwinds through the system's frames: what leaves the handling of
-  // a message goes to the application's error handling, and the message
-  // counts as handled.
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    self->application_.HandleError(std::current_exception());
-    return 0;
   }
 }
 
@@ -415,18 +371,14 @@ LRESULT TForm1Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       UpdateScrollBars();
       break;
     case WM_HSCROLL:
-      Scroll(SB_HORZ, wParam);
-      return 0;
     case WM_VSCROLL:
-      Scroll(SB_VERT, wParam);
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam);
       return 0;
     case WM_CLOSE:
       // The main window's close ends the program (the quit message ends the
       // loop); the window stays until the shutdown hides and destroys it.
       PostQuitMessage(0);
       return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_MINIMIZE) {
         application_.Minimize();

@@ -25,7 +25,6 @@ class TForm1Window final : public WindowShell {
  public:
   // Builds the window hidden, owned by the application window.
   explicit TForm1Window(TApplication& application);
-  ~TForm1Window() override;
   TForm1Window(const TForm1Window&) = delete;
   TForm1Window& operator=(const TForm1Window&) = delete;
 
@@ -52,9 +51,10 @@ class TForm1Window final : public WindowShell {
   [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
   [[nodiscard]] int ButtonFrame() const override;
 
- private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // One message of the window (ObjectWindowProc).
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
   void CreateControls();
   void Apply(const Command& command);
   void Place(const Command& place);
@@ -80,7 +80,7 @@ class TForm1Window final : public WindowShell {
 
   TApplication& application_;
   WindowController controller_;
-  HWND handle_ = nullptr;  // from WM_NCCREATE on; owned by window_ once created
+  HWND handle_ = nullptr;  // owned by window_
   Font font_;
   // A condensed font for each caption that is wider than its room; null for
   // those drawn in the window's font.

@@ -74,7 +74,7 @@ TApplication::TApplication() {
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpfnWndProc = ObjectWindowProc<TApplication>;
   windowClass.hInstance = instance;
   // The task-bar button's icon, set once here: the system takes the small
   // one from the same resource.
@@ -87,9 +87,6 @@ TApplication::TApplication() {
   if (handle_ == nullptr) {
     throw Exception("The application window cannot be created");
   }
-  // The window's own handler in place of the class's default procedure.
-  classProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WindowProc)));
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
   // The task-bar button's menu: Restore, Minimize and Close.
@@ -102,14 +99,16 @@ TApplication::TApplication() {
                                     .codePage = &AnsiCodePage(),
                                     .cutMark = CutMark(),
                                     .lineBreak = "\r\n"});
-  // The one application object, once nothing of its construction can fail.
+  // The one application object, once nothing of its construction can fail;
+  // from then on its window's messages are its own.
   theApplication = this;
+  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TApplication::~TApplication() {
   mainForm_.reset();
   if (handle_ != nullptr) {
-    SetWindowLongPtrA(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProc_));
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
   }
   theApplication = nullptr;
@@ -245,19 +244,6 @@ void TApplication::Restore() {
   PassActivation();
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  TApplication* self = theApplication;
-  if (self == nullptr || self->handle_ != window) {
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (...) {
-    self->HandleError(std::current_exception());
-    return 0;
-  }
-}
-
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if ((message == taskbarCreated_ || message == WM_WININICHANGE) && mainForm_) {
     mainForm_->Dispatch(MakeEvent(EventKind::SettingsChange));
@@ -298,7 +284,7 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     default:
       break;
   }
-  return CallWindowProcA(classProc_, handle_, message, wParam, lParam);
+  return DefWindowProcA(handle_, message, wParam, lParam);
 }
 
 void TApplication::HandleError(const std::exception_ptr& error) {
@@ -313,9 +299,7 @@ void TApplication::ShowError(const Exception& error) {
 void TApplication::ShowBoxes(const std::function<std::vector<Command>()>& decide) {
   try {
     for (const Command& command : decide()) {
-      if (command.kind == CommandKind::ShowBox) {
-        ShowBox(command);
-      }
+      ShowBox(command);
     }
   } catch (...) {
     // The reporting has no failures of its own: the program goes on.

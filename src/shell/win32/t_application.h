@@ -68,9 +68,10 @@ class TApplication final : public BoxShell {
   [[nodiscard]] Size TextExtent(Face face, std::string_view text) const override;
   [[nodiscard]] BoxFrame BoxFrameFor(BoxKind kind) const override;
 
- private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // One message of the application window (ObjectWindowProc).
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
   // Hands the application window's activation on to the main window.
   void PassActivation();
   // Carries out the boxes' commands that `decide` answers (ShowBox), in
@@ -80,7 +81,6 @@ class TApplication final : public BoxShell {
 
   HICON icon_ = nullptr;
   HWND handle_ = nullptr;
-  WNDPROC classProc_ = nullptr;
   UINT taskbarCreated_ = 0;
   std::unique_ptr<TForm1Window> mainForm_;
   std::optional<BoxController> boxes_;
@@ -95,5 +95,25 @@ class TApplication final : public BoxShell {
 
 // The one application object of the process; null before it is created.
 TApplication* Application();
+
+// The window procedure of a window of the program whose user data names its
+// object, a T (set once the window is made, cleared before it is destroyed):
+// the object's HandleMessage, or the system's default where none is named.
+template <class T>
+LRESULT CALLBACK ObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  // Nothing unwinds through the system's frames: what leaves the handling of
+  // a message goes to the application's error handling, and the message
+  // counts as handled.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    Application()->HandleError(std::current_exception());
+    return 0;
+  }
+}
 
 }  // namespace ohm::win32

@@ -22,6 +22,21 @@ KeyCode KeyCodeOf(WPARAM virtualKey) {
   return found != kKeys.end() ? found->second : KeyCode::Other;
 }
 
+std::optional<ScrollStep> ScrollStepOf(WORD request) {
+  static constexpr std::array<std::pair<WORD, ScrollStep>, 8> kSteps{
+      {{SB_LINEUP, ScrollStep::LineBack},
+       {SB_LINEDOWN, ScrollStep::LineForward},
+       {SB_PAGEUP, ScrollStep::PageBack},
+       {SB_PAGEDOWN, ScrollStep::PageForward},
+       {SB_THUMBTRACK, ScrollStep::Thumb},
+       {SB_THUMBPOSITION, ScrollStep::Thumb},
+       {SB_TOP, ScrollStep::ToStart},
+       {SB_BOTTOM, ScrollStep::ToEnd}}};
+  const auto* found =
+      std::ranges::find_if(kSteps, [&](const auto& step) { return step.first == request; });
+  return found != kSteps.end() ? std::optional(found->second) : std::nullopt;
+}
+
 std::int32_t HeldModifiers() {
   const auto held = [](int virtualKey) { return GetKeyState(virtualKey) < 0; };
   return (held(VK_SHIFT) ? ModifierBits::kShift : 0) |
