@@ -116,15 +116,11 @@ WindowController::WindowController(const WindowShell& shell, WindowTexts texts,
     : shell_(shell),
       ownBoxes_(std::in_place, shell, std::move(texts)),
       boxes_(*ownBoxes_),
-      calculations_(std::move(calculations)),
-      separatorRead_(!boxes_.Texts().separatorOnFirstUse) {}
+      calculations_(std::move(calculations)) {}
 
 WindowController::WindowController(const WindowShell& shell, BoxController& boxes,
                                    Calculations calculations)
-    : shell_(shell),
-      boxes_(boxes),
-      calculations_(std::move(calculations)),
-      separatorRead_(!boxes_.Texts().separatorOnFirstUse) {}
+    : shell_(shell), boxes_(boxes), calculations_(std::move(calculations)) {}
 
 std::vector<Command> WindowController::Handle(const Event& event) {
   switch (event.kind) {
@@ -356,7 +352,7 @@ std::vector<Command> WindowController::Click(ControlId button) {
   // than reading the separator before. A read that fails gives the error box
   // in place of the calculation; the next click calculates with the
   // separator as it was.
-  if (!separatorRead_) {
+  if (boxes_.Texts().separatorOnFirstUse && !separatorRead_) {
     separatorRead_ = true;
     if (std::vector<Command> box = ReadSeparator(); !box.empty()) {
       return box;
@@ -471,12 +467,6 @@ std::vector<Command> BoxController::HandleError(const std::exception_ptr& error)
 std::vector<Command> BoxController::ShowError(const Exception& error) {
   const ClickEffect box = ErrorBoxOf(error, {texts_.applicationTitle, texts_.codePage});
   return {Show(BoxKind::ErrorBox, box.text, box.caption)};
-}
-
-FlatRecords HandleRow(WindowController& controller, std::span<const std::int32_t> numbers,
-                      std::span<const std::string_view> texts) {
-  const std::vector<Command> commands = controller.Handle(DecodeEvent(numbers, texts));
-  return Encode(commands);
 }
 
 }  // namespace ohm

@@ -20,7 +20,6 @@
 #include <exception>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,6 @@
 #include "form/code_page.h"
 #include "form/focus_tracker.h"
 #include "form/text_cut.h"
-#include "form/window_codec.h"
 #include "form/window_events.h"
 #include "form/window_rules.h"
 
@@ -172,12 +170,7 @@ class WindowController {
   bool defaultButtonTold_ = false;
   ScrollPosition scroll_;
   std::optional<ControlId> heldButton_;
-  bool separatorRead_;
+  bool separatorRead_ = false;  // by a click or a settings notice
 };
-
-// A binding's whole entry for a shell that speaks in rows (window_codec.h):
-// the event decoded from its row, handled, and its commands encoded.
-FlatRecords HandleRow(WindowController& controller, std::span<const std::int32_t> numbers,
-                      std::span<const std::string_view> texts);
 
 }  // namespace ohm

@@ -499,10 +499,10 @@ TEST(WindowCodec, ARowInGivesTheCommandsAsRows) {
   FakeShell shell;
   WindowController controller(shell, {.applicationTitle = kTitle});
   const FlatRecords start = Encode(std::vector<Event>{Ev(EventKind::Start)});
-  const FlatRecords placed = HandleRow(controller, start.numbers, {});
+  const FlatRecords placed = Encode(controller.Handle(DecodeEvent(start.numbers, {})));
   ASSERT_EQ(placed.numbers.size(), 10 * kCommandNumbers);  // nine controls and the range
   const FlatRecords activate = Encode(std::vector<Event>{Ev(EventKind::Activate)});
-  EXPECT_EQ(HandleRow(controller, activate.numbers, {}),
+  EXPECT_EQ(Encode(controller.Handle(DecodeEvent(activate.numbers, {}))),
             Encode(std::vector<Command>{SetFocus(Edit1, 0)}));
 }
 

@@ -234,7 +234,6 @@ void TForm1Window::Apply(const Command& command) {
 
 void TForm1Window::Place(const Command& place) {
   const std::size_t index = static_cast<std::size_t>(place.control);
-  placed_[index] = {place.x, place.y, place.width, place.height};
   captionFonts_[index].reset(
       CondensedFont(font_.get(), ansiCaptions_[index], place.number / 1000.0));
   if (HWND control = controls_[index]) {
@@ -261,7 +260,7 @@ void TForm1Window::Paint() {
     if (kStoredLayout.controls[i].controlClass != ControlClass::TLabel) {
       continue;
     }
-    const Rect& r = placed_[i];
+    const Rect& r = controller_.Placed()[i].rect;
     RECT box{r.left - scrollX_, r.top - scrollY_, r.Right() - scrollX_, r.Bottom() - scrollY_};
     SelectObject(dc, CaptionFont(i));
     ExtTextOutA(dc, box.left, box.top, ETO_OPAQUE | ETO_CLIPPED, &box, ansiCaptions_[i].c_str(),

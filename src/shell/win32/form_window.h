@@ -87,7 +87,6 @@ class TForm1Window final : public WindowShell {
   std::array<Font, kControlCount> captionFonts_;
   std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter> window_;
   std::array<HWND, kControlCount> controls_{};
-  std::array<Rect, kControlCount> placed_{};
   std::array<std::string, kControlCount> ansiCaptions_{};
   Size scrollRange_;
   int scrollX_ = 0;
